@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace Tavimor {
+
+/// Everything that differs from one build of the app to another: hosts, keys, thumbprints, ids and addresses.
+/// The app hands it to the runtime; the library holds none of these values.
+struct BuildSettings {
+  /// Redirects connections, as in "api.example.test:443" to "127.0.0.1:40123". Requests and certificate checks still
+  /// use the original name.
+  std::map<std::string, std::string, std::less<>> HostMap;
+};
+
+}  // namespace Tavimor
