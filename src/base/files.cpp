@@ -1,0 +1,148 @@
+#include "base/files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <unistd.h>
+
+#include "base/crypto.h"
+#include "base/encoding.h"
+#include "base/text.h"
+
+namespace Tavimor {
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void Fail(std::string_view action, const fs::path& path, int code = errno) {
+  const std::string message =
+      fmt::format("Cannot {} '{}': {}", action, path.native(), std::generic_category().message(code));
+  if (code == ENOENT) throw FileNotFoundError(message);
+  throw IoError(message);
+}
+
+// The system would stop reading the name at a NUL, and so reach another file than the one that was checked.
+bool HasNul(const fs::path& path) { return path.native().find('\0') != std::string::npos; }
+
+const char* SystemName(const fs::path& path) {
+  if (HasNul(path)) Fail("use", path.c_str(), EINVAL);
+  return path.c_str();
+}
+
+template <typename Call>
+auto RetryInterrupted(Call call) {
+  for (;;) {
+    if (const auto result = call(); result >= 0 || errno != EINTR) return result;
+  }
+}
+
+// A file or folder that is open for reading.
+class OpenFile {
+ public:
+  explicit OpenFile(const fs::path& path) : descriptor_(open(SystemName(path), O_RDONLY | O_CLOEXEC)) {
+    if (descriptor_ < 0) Fail("open", path);
+  }
+  ~OpenFile() { close(descriptor_); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  int Descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// Makes a rename in the folder durable. Some file systems cannot, and say so with EINVAL.
+void SyncFolder(const fs::path& folder) {
+  if (fsync(OpenFile(folder).Descriptor()) != 0 && errno != EINVAL) Fail("sync", folder);
+}
+
+fs::path Normalised(const fs::path& path) {
+  const fs::path normal = fs::absolute(path).lexically_normal();
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
+}  // namespace
+
+bool FileExists(const fs::path& path) {
+  std::error_code ignored;
+  return !HasNul(path) && fs::is_regular_file(path, ignored);
+}
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::string bytes;
+  ReadFileInPieces(path, [&](std::string_view piece) { bytes += piece; });
+  return bytes;
+}
+
+std::string ReadFileText(const fs::path& path) { return DecodeText(ReadFileBytes(path)); }
+
+void ReadFileInPieces(const fs::path& path, const std::function<void(std::string_view)>& consume) {
+  const OpenFile file(path);
+  char piece[64 * 1024];
+  while (const ssize_t size = RetryInterrupted([&] { return read(file.Descriptor(), piece, sizeof piece); })) {
+    if (size < 0) Fail("read", path);
+    consume({piece, static_cast<size_t>(size)});
+  }
+}
+
+void CreateFolders(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(SystemName(folder), error);
+  if (error) Fail("create the folder", folder, error.value());
+}
+
+void RemoveFile(const fs::path& path) {
+  if (unlink(SystemName(path)) != 0 && errno != ENOENT) Fail("delete", path);
+}
+
+void ReplaceFile(const fs::path& path, std::string_view bytes, FileAccess access) {
+  FileReplacement file(path, access);
+  file.Write(bytes);
+  file.Commit();
+}
+
+FileReplacement::FileReplacement(fs::path path, FileAccess access)
+    : path_(std::move(path)),
+      aside_(fs::path(SystemName(path_)).replace_filename("." + ToHex(SecureRandomBytes(8)) + ".partial")) {
+  descriptor_ =
+      open(aside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == FileAccess::OwnerOnly ? 0600 : 0666);
+  if (descriptor_ < 0) Fail("write", path_);
+}
+
+FileReplacement::~FileReplacement() {
+  if (descriptor_ >= 0) close(descriptor_);
+  if (!aside_.empty()) unlink(aside_.c_str());
+}
+
+void FileReplacement::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = RetryInterrupted([&] { return write(descriptor_, bytes.data(), bytes.size()); });
+    if (written < 0) Fail("write", path_);
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void FileReplacement::Finish() {
+  if (descriptor_ < 0) return;
+  if (fsync(descriptor_) != 0 || close(std::exchange(descriptor_, -1)) != 0) Fail("write", path_);
+}
+
+void FileReplacement::Commit() {
+  Finish();
+  if (rename(aside_.c_str(), path_.c_str()) != 0) Fail("replace", path_);
+  aside_.clear();
+  SyncFolder(path_.has_parent_path() ? path_.parent_path() : ".");
+}
+
+bool IsInsideFolder(const fs::path& path, const fs::path& folder) {
+  if (path.empty() || folder.empty() || HasNul(path)) return false;
+  const fs::path inner = Normalised(path);
+  const fs::path outer = Normalised(folder);
+  return std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first == outer.end();
+}
+
+}  // namespace Tavimor

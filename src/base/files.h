@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "base/error.h"
+
+// Every failure here is an `IoError` that names the path and the system's reason.
+namespace Tavimor {
+
+/// The file, or a folder on the way to it, does not exist.
+class FileNotFoundError : public IoError {
+ public:
+  using IoError::IoError;
+};
+
+/// False for a folder.
+bool FileExists(const std::filesystem::path& path);
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+/// The file as `DecodeText` reads it: valid UTF-8 without a byte-order mark.
+std::string ReadFileText(const std::filesystem::path& path);
+/// Hands the file to `consume` piece by piece, so that memory does not grow with it.
+void ReadFileInPieces(const std::filesystem::path& path, const std::function<void(std::string_view)>& consume);
+
+/// Creates the folder and those above it, where they are missing.
+void CreateFolders(const std::filesystem::path& folder);
+/// A missing file is no error.
+void RemoveFile(const std::filesystem::path& path);
+
+enum class FileAccess { Default, OwnerOnly };
+
+/// Creates or replaces a file in a folder that exists. Whatever happens meanwhile, a power cut included, the path holds
+/// either all of the old content or all of the new.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, FileAccess access = FileAccess::Default);
+
+/// `ReplaceFile` for content that arrives in pieces. It is written aside, and takes the place of the file at `Commit`;
+/// without a commit nothing is left behind. One thread uses it at a time.
+class FileReplacement {
+ public:
+  explicit FileReplacement(std::filesystem::path path, FileAccess access = FileAccess::Default);
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  void Write(std::string_view bytes);
+  /// Ends the writing and makes the content durable, still aside. For callers that commit several files together.
+  void Finish();
+  void Commit();
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path aside_;  // empty once committed
+  int descriptor_ = -1;          // -1 once finished
+};
+
+/// Whether `path` is `folder` or lies below it, once "." and ".." are resolved. Links are not followed.
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
+
+}  // namespace Tavimor
