@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tavimor {
+
+/// A compiled regular expression in Perl syntax. It works on characters, and `\w`, `\d` and `\s` cover all of Unicode.
+/// Start it with `(?s)` to let "." match a line break, or with `(?i)` to ignore case. A hyphen next to a class is
+/// escaped (`[\w\-.]`). It never changes, so threads may share it.
+class Pattern {
+ public:
+  /// A place where the pattern was found. The views point into the searched text.
+  struct Match {
+    size_t Offset = 0;                     ///< In bytes.
+    std::vector<std::string_view> Groups;  ///< The whole match, then each group; empty for one that took no part.
+
+    std::string_view Text() const { return Groups.front(); }
+    size_t End() const { return Offset + Text().size(); }
+  };
+
+  /// Throws `ArgumentError` for a malformed expression.
+  explicit Pattern(std::string_view expression);
+
+  // Malformed UTF-8 in a text matches nothing. A search that backtracks beyond all reason throws `FormatError`.
+
+  /// Whether the pattern covers all of `text`. A final line break does not slip through, as it does with "$".
+  bool MatchesWhole(std::string_view text) const;
+  bool OccursIn(std::string_view text) const { return Find(text).has_value(); }
+  std::optional<Match> Find(std::string_view text) const;
+  std::vector<Match> FindAll(std::string_view text) const;
+  /// `replacement` is taken literally.
+  std::string ReplaceAll(std::string_view text, std::string_view replacement) const;
+
+ private:
+  struct Compiled;
+
+  std::optional<Match> Search(std::string_view text, size_t start, unsigned options) const;
+
+  std::shared_ptr<const Compiled> compiled_;
+};
+
+}  // namespace Tavimor

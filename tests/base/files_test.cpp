@@ -1,0 +1,145 @@
+#include "base/files.h"
+
+#include <gmock/gmock.h>
+
+#include "base/crypto.h"
+#include "base/encoding.h"
+#include "base/gzip.h"
+#include "base/text.h"
+#include "base/zip.h"
+#include "support/rows.h"
+#include "support/temp_folder.h"
+#include "support/zip_builder.h"
+
+namespace Tavimor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Testing::BuildZip;
+using testing::HasSubstr;
+using Testing::Rows;
+using testing::ThrowsMessage;
+using testing::UnorderedElementsAre;
+using Testing::ZipEntry;
+
+class Files : public testing::Test {
+ protected:
+  std::vector<std::string> AllFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder_.Path())) {
+      if (!entry.is_directory()) names.push_back(entry.path().lexically_relative(folder_.Path()));
+    }
+    return names;
+  }
+
+  Testing::TempFolder folder_;
+};
+
+TEST_F(Files, KeepTheirOldContentUntilTheCommit) {
+  const fs::path path = folder_ / "a";
+  ReplaceFile(path, "old and longer");
+  FileReplacement(path).Write("abandoned");
+  EXPECT_THAT(AllFiles(), UnorderedElementsAre("a"));
+
+  FileReplacement file(path);
+  file.Write("\xEF\xBB\xBFn");
+  file.Write("ew\0"s);
+  EXPECT_EQ(ReadFileBytes(path), "old and longer");
+  file.Commit();
+  EXPECT_EQ(ReadFileText(path), "new\0"s);
+  EXPECT_THAT(AllFiles(), UnorderedElementsAre("a"));
+}
+
+TEST_F(Files, NameThePathThatFailedAndLeaveNothingBehind) {
+  CreateFolders(folder_ / "sub/folder");
+  ReplaceFile(folder_ / "file", "");
+  EXPECT_THAT([&] { ReadFileBytes(folder_ / "missing"); }, ThrowsMessage<FileNotFoundError>(HasSubstr("missing")));
+  EXPECT_THROW(ReadFileBytes(folder_ / "sub"), IoError);
+  EXPECT_THROW(CreateFolders(folder_ / "file"), IoError);
+  for (const std::string& name : {"missing/a"s, "file/a"s, "sub"s, "file\0.txt"s})
+    EXPECT_THAT([&] { ReplaceFile(folder_ / name, "x"); }, ThrowsMessage<IoError>(HasSubstr(name.c_str())));
+  EXPECT_THAT(AllFiles(), UnorderedElementsAre("file"));
+
+  EXPECT_FALSE(FileExists(folder_ / "sub"));
+  RemoveFile(folder_ / "file");
+  RemoveFile(folder_ / "file");
+  EXPECT_FALSE(FileExists(folder_ / "file"));
+}
+
+TEST(Paths, AreInsideAFolderByTheirComponents) {
+  for (auto [path, inside] : Rows<std::string, bool>{{"/data/app", true},
+                                                     {"/data/app/", true},
+                                                     {"/data//app/./a/../..b", true},
+                                                     {"/data/apple", false},
+                                                     {"/data/app/..", false},
+                                                     {"/data/app/a/../../b", false},
+                                                     {"/data/app/..\0/a"s, false},
+                                                     {"data/app/a", false},
+                                                     {"", false}}) {
+    EXPECT_EQ(IsInsideFolder(path, "/data/app"), inside) << path;
+    EXPECT_EQ(IsInsideFolder(path, "/data/app/"), inside) << path;
+  }
+}
+
+TEST(Gzip, ReadsWhatItAndOthersWrite) {
+  for (const std::string& bytes : {""s, SecureRandomBytes(100'000), std::string(1 << 20, 'a')})
+    EXPECT_TRUE(Gunzip(Gzip(bytes)) == bytes) << bytes.size();
+  EXPECT_EQ(Gunzip(*FromHex("1f8b0800000000000003cb48cdc9c9070086a6103605000000") + Gzip(" again")), "hello again");
+  EXPECT_EQ(Inflate(*FromHex("789ccb48cdc9c90700062c0215")), "hello");
+  EXPECT_EQ(Inflate(*FromHex("cb48cdc9c90700")), "hello");
+}
+
+TEST(Gzip, RefusesCutOffCorruptAndOversizedStreams) {
+  std::string packed = Gzip(std::string(1000, 'a'));
+  for (size_t size = 0; size < packed.size(); ++size) EXPECT_THROW(Gunzip(packed.substr(0, size)), FormatError) << size;
+  EXPECT_EQ(Gunzip(packed, 1000).size(), 1000u);
+  EXPECT_THROW(Gunzip(packed, 999), FormatError);
+  packed[packed.size() - 5] ^= 1;
+  EXPECT_THAT([&] { Gunzip(packed); }, ThrowsMessage<FormatError>(HasSubstr("corrupt")));
+}
+
+class Zip : public Files {
+ protected:
+  void Extract(const std::string& bytes) {
+    ReplaceFile(folder_ / "a.zip", bytes);
+    ExtractZip(folder_ / "a.zip", folder_ / "out");
+  }
+};
+
+TEST_F(Zip, UnpacksOverWhatIsThere) {
+  const std::string large = SecureRandomBytes(600'000);
+  Extract(BuildZip({{"kept", "1"}, {"replaced", "old and longer"}}));
+  Extract(BuildZip({{"replaced", "new"}, {"empty/"}, {"a/b/中..文", large}, {"c\\d", ""}}));
+
+  EXPECT_THAT(AllFiles(), UnorderedElementsAre("a.zip", "out/kept", "out/replaced", "out/a/b/中..文", "out/c/d"));
+  EXPECT_EQ(ReadFileBytes(folder_ / "out/replaced"), "new");
+  EXPECT_TRUE(ReadFileBytes(folder_ / "out/a/b/中..文") == large);
+  EXPECT_TRUE(fs::is_directory(folder_ / "out/empty"));
+}
+
+TEST_F(Zip, WritesNothingOfAnArchiveWithAHostileEntry) {
+  for (const ZipEntry& entry : std::vector<ZipEntry>{{"../evil"},
+                                                     {"a/../../evil"},
+                                                     {"..\\evil"},
+                                                     {folder_ / "evil"},
+                                                     {"C:/evil"},
+                                                     {.Name = "evil", .Content = "..", .IsLink = true}}) {
+    EXPECT_THAT([&] { Extract(BuildZip({{"good", "1"}, entry})); }, ThrowsMessage<FormatError>(HasSubstr("evil")));
+    EXPECT_THAT(AllFiles(), UnorderedElementsAre("a.zip")) << entry.Name;
+  }
+}
+
+TEST_F(Zip, ReplacesNothingFromADamagedArchive) {
+  Extract(BuildZip({{"first", "old"}}));
+  const std::string sound = BuildZip({{"first", "new"}, {.Name = "second", .Content = "payload", .Compressed = false}});
+  for (const std::string& bytes : {ReplaceAll(sound, "payload", "pAyload"), sound.substr(0, sound.size() / 2), ""s}) {
+    EXPECT_THROW(Extract(bytes), FormatError) << bytes.size();
+    EXPECT_THAT(AllFiles(), UnorderedElementsAre("a.zip", "out/first"));
+    EXPECT_EQ(ReadFileBytes(folder_ / "out/first"), "old");
+  }
+  EXPECT_THROW(ExtractZip(folder_ / "missing.zip", folder_ / "out"), FileNotFoundError);
+}
+
+}  // namespace
+}  // namespace Tavimor

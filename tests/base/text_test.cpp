@@ -1,0 +1,190 @@
+#include "base/text.h"
+
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+#include "base/encoding.h"
+#include "base/error.h"
+#include "base/format.h"
+#include "base/numbers.h"
+#include "base/pattern.h"
+#include "base/url.h"
+#include "support/rows.h"
+
+namespace Tavimor {
+namespace {
+
+using namespace std::string_literals;
+using testing::ElementsAre;
+using Testing::Rows;
+using TextRows = Rows<std::string, std::string>;
+
+TEST(Text, SurvivesTheWayThroughUtf16) {
+  const std::string text = "a\0é中😀\U0010FFFF"s;
+  EXPECT_TRUE(ToUtf16(text) == u"a\0é中😀\U0010FFFF"s);
+  EXPECT_EQ(ToUtf8(ToUtf16(text)), text);
+  EXPECT_EQ(ToUtf8(std::u16string{0xDC00, 0xD83D, u'a', 0xD83D}), "��a�");
+  EXPECT_TRUE(ToCodePoints("a中😀") == U"a中😀");
+}
+
+TEST(Text, IsMeasuredAndCutInUtf16UnitsWithoutSplittingACharacter) {
+  EXPECT_EQ(Utf16Length("a中😀"), 4u);
+  for (auto [units, prefix] : Rows<size_t, std::string>{{0, ""}, {2, "a中"}, {3, "a中"}, {4, "a中😀"}, {9, "a中😀b"}})
+    EXPECT_EQ(Utf16Prefix("a中😀b", units), prefix) << units;
+}
+
+TEST(Text, ReplacesMalformedSequencesAndKeepsTheirNeighbours) {
+  for (auto [bytes, text] : TextRows{{"中\xE4\xB8", "中�"},
+                                     {"\xE4\xB8z", "�z"},
+                                     {"\xC0\xAF", "��"},
+                                     {"\xE0\x80\xAF", "���"},
+                                     {"\xED\xA0\x80", "���"},
+                                     {"\xF4\x90\x80\x80", "����"},
+                                     {"\x80中\xFF", "�中�"}})
+    EXPECT_EQ(ReplaceInvalidUtf8(bytes), text) << ToHex(bytes);
+}
+
+TEST(Text, IsDecodedByItsByteOrderMark) {
+  for (const std::string& bytes : {"z中"s, "\xEF\xBB\xBFz中"s, "\xFF\xFEz\0\x2D\x4E"s, "\xFE\xFF\0z\x4E\x2D"s})
+    EXPECT_EQ(DecodeText(bytes), "z中") << ToHex(bytes);
+  EXPECT_EQ(DecodeText("\xFF\xFEz"), "�");
+}
+
+TEST(Text, TrimsUnicodeWhiteSpaceOnly) {
+  EXPECT_EQ(Trim("\u3000\t a b\u00A0\u2028\r\n"), "a b");
+  EXPECT_EQ(Trim("à"), "à");  // its last byte is that of U+00A0
+  EXPECT_TRUE(IsBlank(""));
+  EXPECT_TRUE(IsBlank("\u2003\u0085"));
+  EXPECT_FALSE(IsBlank("\u200B"));
+}
+
+TEST(Text, ChangesCaseInEveryScriptButComparesIdentifiersAsAscii) {
+  EXPECT_EQ(ToLower("ÄI Я中"), "äi я中");
+  EXPECT_EQ(ToUpper("äi я中"), "ÄI Я中");
+  EXPECT_TRUE(EqualsIgnoreCase("Content-Type", "content-TYPE"));
+  EXPECT_FALSE(EqualsIgnoreCase("[", "{"));
+  EXPECT_FALSE(StartsWithIgnoreCase("ab", "ABC"));
+}
+
+TEST(Text, SplitsJoinsAndReplacesAroundEmptyPieces) {
+  EXPECT_THAT(Split(", a, , ", ", "), ElementsAre("", "a", "", ""));
+  EXPECT_THAT(Split("", ","), ElementsAre(""));
+  EXPECT_EQ(Join({"", "a", ""}, "/"), "/a/");
+  EXPECT_EQ(ReplaceAll("aaa", "aa", "aaa"), "aaaa");
+  EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
+}
+
+TEST(Numbers, AreParsedWholeOrNotAtAll) {
+  EXPECT_EQ(ParseInteger(" +007\n"), 7);
+  EXPECT_EQ(ParseInteger<int64_t>("-9223372036854775808"), INT64_MIN);
+  for (const char* text : {"", "+", "+-1", "++1", "+ 1", "1 2", "1.0", "1e3", "0x10", "2147483648", "１"})
+    EXPECT_EQ(ParseInteger(text), std::nullopt) << text;
+  EXPECT_EQ(ParseInteger<uint32_t>("-1"), std::nullopt);
+
+  EXPECT_EQ(ParseDouble(" +1.5e2 "), 150);
+  for (const char* text : {"", "1,5", "1.5f", "nan", "inf", "1e39"}) EXPECT_EQ(ParseFloat(text), std::nullopt) << text;
+
+  EXPECT_EQ(ParseBool(" fALSE "), false);
+  EXPECT_EQ(ParseBool("1"), std::nullopt);
+}
+
+TEST(Numbers, PrintInTheirShortestForm) {
+  for (auto [value, text] : Rows<double, std::string>{
+           {6, "6"}, {-0.1, "-0.1"}, {1e5, "100000"}, {1e-4, "0.0001"}, {1e-5, "1E-05"}, {1e15, "1E+15"}, {NAN, "NaN"}})
+    EXPECT_EQ(NumberText(value), text);
+  EXPECT_EQ(NumberText(0.1f), "0.1");
+}
+
+TEST(Format, FillsPlaceholdersOnceAndInAnyOrder) {
+  EXPECT_EQ(Format("{1}{0}{1} {{{2}}} {3} {4}", "{1}", "中"s, true, INT64_MAX, 0.1f, "unused"),
+            "中{1}中 {True} 9223372036854775807 0.1");
+  EXPECT_EQ(Format("[{0,3}|{0,-3}|{1,1}|{0:F2}]", "中", 42), "[  中|中  |42|中]");
+}
+
+TEST(Format, RoundsHalvesAwayFromZero) {
+  for (auto [format, value, text] : Rows<std::string, double, std::string>{{"{0:F2}", 1.125, "1.13"},
+                                                                           {"{0:F}", 1.5, "1.50"},
+                                                                           {"{0:0}", 2.5, "3"},
+                                                                           {"{0:0}", -0.4, "0"},
+                                                                           {"{0:00.0}", -1.25, "-01.3"},
+                                                                           {"{0:D3}", 7, "007"}})
+    EXPECT_EQ(Format(format, value), text) << format;
+}
+
+TEST(Format, RefusesABrokenTranslation) {
+  for (const char* format : {"{", "}", "{0", "a}b", "{}", "{1}", "{-1}", "{name}", "{0,x}", "{0,999999999}", "{0:Q}"})
+    EXPECT_THROW(Format(format, 1), FormatError) << format;
+}
+
+TEST(Base64, MatchesTheStandardInBothDirections) {
+  for (auto [bytes, text] :
+       TextRows{{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foobar", "Zm9vYmFy"}, {"\0\xFB\xFF"s, "APv/"}}) {
+    EXPECT_EQ(ToBase64(bytes), text);
+    EXPECT_EQ(FromBase64(text), bytes);
+  }
+  EXPECT_EQ(FromBase64(" Zm9v\r\nYg= =\n"), "foob");
+  for (const char* text : {"Zg", "Zg=", "Z===", "====", "Zg==Zg==", "Z=g=", "AP-_", "中a"})
+    EXPECT_THROW(FromBase64(text), FormatError) << text;
+}
+
+TEST(Hex, ReadsOnlyWholePairs) {
+  EXPECT_EQ(FromHex("00aBff"), "\0\xAB\xFF"s);
+  for (const char* text : {"a", "0g", "-1", " 1"}) EXPECT_EQ(FromHex(text), std::nullopt) << text;
+}
+
+TEST(Url, IsTakenApartAndPutTogether) {
+  const Url url = Url::Parse("HTTPS://Api.Example.test:8443/A/b%20c?x=/1?#top?").value();
+  EXPECT_EQ(url, (Url{"https", "api.example.test", 8443, "/A/b%20c", "x=/1?", "top?"}));
+  EXPECT_EQ(url.ToString(), "https://api.example.test:8443/A/b%20c?x=/1?#top?");
+  EXPECT_EQ(Url::Parse("http://a.test?q").value().PathAndQuery(), "/?q");
+}
+
+TEST(Url, HasTheOriginThatABrowserWouldSee) {
+  for (auto [text, origin] : TextRows{{"https://a.test:443/x", "https://a.test"},
+                                      {"http://a.test:443", "http://a.test:443"},
+                                      {"https://a.test#@b.test/", "https://a.test"},
+                                      {"https://a.test/@b.test:1", "https://a.test"},
+                                      {"http://[::1]", "http://[::1]"},
+                                      {"http://[::1]:81/", "http://[::1]:81"},
+                                      {"file:///tmp/a", "file://"}})
+    EXPECT_EQ(Url::Parse(text).value().Origin(), origin);
+}
+
+TEST(Url, RefusesWhatIsRelativeMalformedOrMisleading) {
+  for (const char* text : {"", "/a", "a.test/x", "://a", "/go?to=https://a.test", "https://", "https:///a.test",
+                           "https://a.test:", "https://a.test:65536", "https://a.test:+1", "https://a.test@b.test",
+                           "https://a.test:1@b.test", "https://b.test\\.a.test", "https://a%2Etest", "https://a b",
+                           "https://[::1", "https://[a.test]", "https://a.test/\r\nX: 1"})
+    EXPECT_EQ(Url::Parse(text), std::nullopt) << text;
+}
+
+TEST(PercentEncoding, LeavesOnlyUnreservedCharacters) {
+  EXPECT_EQ(PercentEncode("aZ9-._~ +/&=%中\0"s), "aZ9-._~%20%2B%2F%26%3D%25%E4%B8%AD%00");
+  EXPECT_EQ(PercentDecode("%e4%B8%AD+%2541%zz%4"), "中+%41%zz%4");
+}
+
+TEST(Pattern, MatchesWholeTextsByCharacter) {
+  const Pattern word(R"(^\w{2}$)");
+  EXPECT_TRUE(word.MatchesWhole("中文"));
+  for (const char* text : {"", "中", "ab\n", "ab\xFF", "\xFFxy"}) EXPECT_FALSE(word.MatchesWhole(text)) << text;
+  EXPECT_TRUE(Pattern("a|ab").MatchesWhole("ab"));
+  EXPECT_THROW(Pattern("(a"), ArgumentError);
+}
+
+TEST(Pattern, FindsEveryMatchWithItsGroups) {
+  const auto matches = Pattern("(?s)<(b)?(.+?)>(!)?").FindAll("中<i\n>\xFF<bc>!");
+  ASSERT_EQ(matches.size(), 2u);
+  EXPECT_EQ(matches[0].Offset, 3u);
+  EXPECT_THAT(matches[0].Groups, ElementsAre("<i\n>", "", "i\n", ""));
+  EXPECT_THAT(matches[1].Groups, ElementsAre("<bc>!", "b", "c", "!"));
+  EXPECT_EQ(Pattern("x*").ReplaceAll("中x文", "$0"), "$0中$0$0文$0");
+}
+
+TEST(Pattern, CopesWithLongTextsAndGivesUpOnEndlessSearches) {
+  EXPECT_TRUE(Pattern("(a|b)+").MatchesWhole(std::string(100'000, 'a')));
+  EXPECT_THROW(Pattern("(a+)+$").OccursIn(std::string(64, 'a') + "b"), FormatError);
+}
+
+}  // namespace
+}  // namespace Tavimor
