@@ -1,1 +1,0 @@
-#include "platform/runtime/build_settings.h"
