@@ -19,8 +19,7 @@ struct Options {
   bool Int64AsString = false;
   /// Leaves out every absent field, as if each were marked `OmitAbsent()`.
   bool OmitAbsent = false;
-  /// Refuses a map in which two spellings ("a" and "A", "1" and "01") name one enum or integer key. Otherwise the
-  /// later entry wins.
+  /// Refuses a map that names one enum or integer key twice, as "a" and "A" do. Otherwise the later entry wins.
   bool UniqueNumericKeys = false;
 };
 

@@ -134,6 +134,12 @@ std::optional<Node> Node::Find(std::string_view key) const {
   return found;
 }
 
+std::optional<std::string_view> Node::TypeName() const {
+  const auto member = Find("$type");
+  if (!member) return std::nullopt;
+  return Trim(member->Text().substr(0, member->Text().find(',')));
+}
+
 Value Node::ToValue() const {
   switch (Kind()) {
     case Json::Kind::Null:

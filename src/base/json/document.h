@@ -60,7 +60,15 @@ class Node {
   /// The last member of this object with exactly this key.
   std::optional<Node> Find(std::string_view key) const;
 
+  /// The class that this object's "$type" member names, without what follows a comma.
+  std::optional<std::string_view> TypeName() const;
+
   Value ToValue() const;
+  /// Read this node as, or into, anything that has a converter; defined in `json.h`.
+  template <typename T>
+  T As() const;
+  template <typename T>
+  void Into(T& target) const;
 
   /// Where this node is, as in "$.orders[2].id".
   std::string Path() const;

@@ -4,7 +4,6 @@
 
 #include <fmt/core.h>
 
-#include "base/json/value.h"
 #include "base/text.h"
 
 namespace Tavimor::Json {
@@ -60,6 +59,13 @@ void Writer::Key(std::string_view key) {
   place_ = Place::Start;
 }
 
+void Writer::Members(const Object& members) {
+  for (const auto& [key, member] : members) {
+    Key(key);
+    Dynamic(member);
+  }
+}
+
 void Writer::Dynamic(const Value& value) {
   switch (value.Kind()) {
     case Kind::Null:
@@ -76,10 +82,7 @@ void Writer::Dynamic(const Value& value) {
       return EndArray();
     case Kind::Object:
       BeginObject();
-      for (const auto& [key, member] : value.AsObject()) {
-        Key(key);
-        Dynamic(member);
-      }
+      Members(value.AsObject());
       return EndObject();
   }
 }

@@ -5,11 +5,9 @@
 #include <string_view>
 #include <utility>
 
-#include "base/json/common.h"
+#include "base/json/value.h"
 
 namespace Tavimor::Json {
-
-class Value;
 
 /// Builds a JSON text token by token, placing the commas and the indentation. Converters write through it.
 class Writer {
@@ -24,6 +22,9 @@ class Writer {
   void Number(std::string_view text) { Literal(text); }
   void String(std::string_view text);
   void Dynamic(const Value& value);
+  /// Writes anything that has a converter; defined in `json.h`.
+  template <typename T>
+  void Put(const T& value);
 
   /// Both throw `MappingError` beyond `kMaxDepth`, which is where a cycle of records ends.
   void BeginArray() { Open('['); }
@@ -31,6 +32,8 @@ class Writer {
   void EndArray() { Close(']'); }
   void EndObject() { Close('}'); }
   void Key(std::string_view key);
+  /// Adds keys and values to the object that is open.
+  void Members(const Object& members);
 
   /// Whether the field being written asked for its enums by name.
   bool EnumsByName() const { return enumsByName_; }
