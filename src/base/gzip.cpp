@@ -33,7 +33,7 @@ int Pump(z_stream& stream, int (*step)(z_stream*, int), int flush, std::string& 
   return status;
 }
 
-std::string Unpack(std::string_view bytes, Frame frame, size_t maxSize) {
+std::string Unpack(std::string_view bytes, Frame frame, size_t max_size) {
   z_stream stream = StreamOver(bytes);
   if (inflateInit2(&stream, frame) != Z_OK) throw std::bad_alloc();
   const StreamCloser closer(&stream, inflateEnd);
@@ -41,7 +41,7 @@ std::string Unpack(std::string_view bytes, Frame frame, size_t maxSize) {
   std::string output;
   for (;;) {
     const int status = Pump(stream, inflate, Z_NO_FLUSH, output);
-    if (output.size() > maxSize) throw FormatError(fmt::format("The compressed data exceeds {} bytes", maxSize));
+    if (output.size() > max_size) throw FormatError(fmt::format("The compressed data exceeds {} bytes", max_size));
     if (status == Z_OK) continue;
     if (status == Z_BUF_ERROR) throw FormatError("The compressed data is cut off");
     if (status != Z_STREAM_END) {
@@ -76,10 +76,10 @@ std::string Gzip(std::string_view bytes) {
   return output;
 }
 
-std::string Gunzip(std::string_view bytes, size_t maxSize) { return Unpack(bytes, kGzip, maxSize); }
+std::string Gunzip(std::string_view bytes, size_t max_size) { return Unpack(bytes, kGzip, max_size); }
 
-std::string Inflate(std::string_view bytes, size_t maxSize) {
-  return Unpack(bytes, HasZlibHeader(bytes) ? kZlib : kBare, maxSize);
+std::string Inflate(std::string_view bytes, size_t max_size) {
+  return Unpack(bytes, HasZlibHeader(bytes) ? kZlib : kBare, max_size);
 }
 
 }  // namespace Tavimor

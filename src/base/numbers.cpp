@@ -18,12 +18,12 @@ std::optional<Real> ParseReal(std::string_view text) {
 }
 
 template <typename Real>
-std::string ShortestText(Real value, Real firstWithExponent) {
+std::string ShortestText(Real value, Real first_with_exponent) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
 
   const Real size = std::abs(value);
-  const bool plain = size == 0 || (size >= static_cast<Real>(1e-4) && size < firstWithExponent);
+  const bool plain = size == 0 || (size >= static_cast<Real>(1e-4) && size < first_with_exponent);
   char text[32];
   char* end =
       std::to_chars(text, std::end(text), value, plain ? std::chars_format::fixed : std::chars_format::scientific).ptr;

@@ -52,11 +52,11 @@ std::string MapCharacters(std::string_view text, Function map) {
   return result;
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool bigEndian) {
+std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
   std::u16string units;
   for (; bytes.size() >= 2; bytes.remove_prefix(2)) {
-    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[!bigEndian]) << 8 |
-                                   static_cast<unsigned char>(bytes[bigEndian]));
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[!big_endian]) << 8 |
+                                   static_cast<unsigned char>(bytes[big_endian]));
   }
   if (!bytes.empty()) units += kReplacement;
   return ToUtf8(units);

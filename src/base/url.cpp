@@ -38,12 +38,12 @@ bool ReadAuthority(std::string_view authority, Url& url) {
 
 std::optional<Url> Url::Parse(std::string_view text) {
   text = Trim(text);
-  const size_t schemeEnd = text.find("://");
-  if (schemeEnd == text.npos || !IsLetter(text.front()) || std::ranges::any_of(text, IsControl)) return std::nullopt;
+  const size_t scheme_end = text.find("://");
+  if (scheme_end == text.npos || !IsLetter(text.front()) || std::ranges::any_of(text, IsControl)) return std::nullopt;
 
-  Url url{.Scheme = ToLower(text.substr(0, schemeEnd))};
-  if (!std::ranges::all_of(text.substr(0, schemeEnd), IsSchemeCharacter)) return std::nullopt;
-  text.remove_prefix(schemeEnd + 3);
+  Url url{.Scheme = ToLower(text.substr(0, scheme_end))};
+  if (!std::ranges::all_of(text.substr(0, scheme_end), IsSchemeCharacter)) return std::nullopt;
+  text.remove_prefix(scheme_end + 3);
   url.Fragment = TakeSuffix(text, text.find('#')).value_or("");
   url.Query = TakeSuffix(text, text.find('?')).value_or("");
   url.Path = std::string("/").append(TakeSuffix(text, text.find('/')).value_or(""));

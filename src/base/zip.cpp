@@ -25,8 +25,8 @@ struct Entry {
 };
 
 bool StaysInside(std::string_view name) {
-  const bool hasDrive = name.size() >= 2 && name[1] == ':';
-  return !name.empty() && !name.starts_with('/') && !hasDrive && std::ranges::count(Split(name, "/"), "..") == 0;
+  const bool has_drive = name.size() >= 2 && name[1] == ':';
+  return !name.empty() && !name.starts_with('/') && !has_drive && std::ranges::count(Split(name, "/"), "..") == 0;
 }
 
 class Archive {

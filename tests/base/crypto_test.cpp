@@ -72,16 +72,16 @@ TEST(Rsa, DecryptsOneBlockWithThePrivateKeyOnly) {
       FromBase64("S7Dtt/PKS7lUh9kgf09/J1EDJlbN+msnPBmdy423qDU="),
       FromBase64("VmhMsuPaCDc6dFdwT713NahZyL1yx1rNQx0Rcuulwg0="),
       FromBase64("sRK83LFTfQbv4LaK++d7kX/nS77MqB3cpHwVq0mlZuw=")};
-  const RsaKey publicKey{key.Modulus, key.Exponent};
+  const RsaKey public_key{key.Modulus, key.Exponent};
   const std::string ciphertext =
       FromBase64("OVaj10EkyOEjYFmgNWJ7WxXFvtccyAR8Wr95Y76EJTa43HE8FLa+BIGxFowd9WLY4iJoV/ywG4VDut5LdIjj1g==");
   EXPECT_EQ(RsaDecrypt(ciphertext, key), "from a peer");
-  EXPECT_THROW(RsaDecrypt(ciphertext, publicKey), CryptoError);
+  EXPECT_THROW(RsaDecrypt(ciphertext, public_key), CryptoError);
   EXPECT_THROW(RsaDecrypt(std::string(64, 'x'), key), CryptoError);
 
   const std::string longest(64 - 11, 'a');
-  EXPECT_EQ(RsaDecrypt(RsaEncrypt(longest, publicKey), key), longest);
-  EXPECT_THROW(RsaEncrypt(longest + "a", publicKey), CryptoError);
+  EXPECT_EQ(RsaDecrypt(RsaEncrypt(longest, public_key), key), longest);
+  EXPECT_THROW(RsaEncrypt(longest + "a", public_key), CryptoError);
   EXPECT_THROW(RsaEncrypt("a", RsaKey{}), CryptoError);
 }
 

@@ -29,6 +29,7 @@ void TestRuntime::Launch(Tavimor::Clock::TimePoint wall_time, std::chrono::secon
       settings_, RuntimeOptions{.Folders = folders, .Clock = clock_, .LogSink = [this](const LogEntry& entry) {
                                   log_.Add(entry);
                                 }});
+  runtime_->Provide<Tavimor::Device>(device_);
 }
 
 void TestRuntime::Restart() {

@@ -5,6 +5,7 @@
 
 #include "base/async/observable.h"
 #include "base/async/task.h"
+#include "platform/device/workstation_device.h"
 #include "platform/runtime/build_settings.h"
 #include "platform/runtime/runtime.h"
 #include "support/log_capture.h"
@@ -24,6 +25,8 @@ class TestRuntime {
   Runtime& operator*() const { return *runtime_; }
   Runtime* operator->() const { return runtime_.get(); }
   ManualClock& Clock() const { return *clock_; }
+  /// The same device before and after a restart.
+  WorkstationDevice& Device() const { return *device_; }
   LogCapture& Log() { return log_; }
 
   /// Ends the process and starts a new one over the same folders, settings and wall time.
@@ -72,6 +75,8 @@ class TestRuntime {
   LogCapture log_;
   BuildSettings settings_;
   QueryEvent<int> parked_;
+  std::shared_ptr<WorkstationDevice> device_ =
+      std::make_shared<WorkstationDevice>(DeviceInfo{.Model = "Test Phone", .UniqueId = "test-device"});
   std::shared_ptr<ManualClock> clock_;
   std::unique_ptr<Runtime> runtime_;
 };

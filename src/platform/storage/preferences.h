@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace Tavimor {
+
+/// The persistent key-value store, usable from any thread. Sessions and orders live here, so a write is on the disk
+/// when it returns, and there is nothing to flush. Failures are `IoError`s.
+///
+/// A key holds a text, an integer or a float. Asked for another of the three, it gives the fallback.
+class Preferences {
+ public:
+  /// The app's store, in its internal folder.
+  static Preferences& Instance();
+  static std::shared_ptr<Preferences> MakeDefault();
+
+  explicit Preferences(const std::filesystem::path& file);
+  ~Preferences();
+
+  bool HasKey(std::string_view key) const;
+
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0) const;
+
+  void SetString(std::string_view key, std::string_view value);
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+
+  /// A missing key is no error.
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+ private:
+  class Database;
+  std::unique_ptr<Database> database_;
+};
+
+}  // namespace Tavimor

@@ -1,0 +1,117 @@
+#include <csignal>
+#include <thread>
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "base/text.h"
+#include "platform/storage/key_store.h"
+#include "platform/storage/preferences.h"
+#include "support/test_runtime.h"
+
+namespace Tavimor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Testing::TempFolder;
+using Testing::TestRuntime;
+
+void ExpectOwnerOnlyFiles(const fs::path& folder) {
+  EXPECT_FALSE(fs::is_empty(folder));
+  for (const auto& file : fs::directory_iterator(folder))
+    EXPECT_EQ(file.status().permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+}
+
+TEST(Preferences, KeepEachValueAndItsTypeAcrossARestart) {
+  TestRuntime runtime;
+  const std::string key = "'; DROP TABLE entries; --\0中"s;
+  Preferences::Instance().SetString(key, "a\0😀"s);
+  Preferences::Instance().SetString("digits", "007");
+  Preferences::Instance().SetString("empty", {});
+  Preferences::Instance().SetString("int", "replaced");
+  Preferences::Instance().SetInt("int", INT32_MIN);
+  Preferences::Instance().SetFloat("float", 2);
+  ExpectOwnerOnlyFiles(runtime->Folders().Internal);
+
+  runtime.Restart();
+  const Preferences& preferences = Preferences::Instance();
+  EXPECT_EQ(preferences.GetString(key), "a\0😀"s);
+  EXPECT_FALSE(preferences.HasKey(key.c_str()));
+  EXPECT_EQ(preferences.GetString("digits"), "007");
+  EXPECT_EQ(preferences.GetString("empty", "fallback"), "");
+  EXPECT_EQ(preferences.GetInt("int"), INT32_MIN);
+  EXPECT_EQ(preferences.GetFloat("float"), 2);
+
+  EXPECT_EQ(preferences.GetString("int", "fallback"), "fallback");
+  EXPECT_EQ(preferences.GetInt("digits", -1), -1);
+  EXPECT_EQ(preferences.GetFloat("missing", 0.5f), 0.5f);
+}
+
+TEST(Preferences, ForgetOneKeyOrAll) {
+  const TempFolder folder;
+  Preferences preferences(folder / "new/preferences.db");
+  preferences.SetInt("key", 1);
+  preferences.SetInt("KEY", 2);
+  preferences.DeleteKey("key");
+  preferences.DeleteKey("missing");
+  EXPECT_FALSE(preferences.HasKey("key"));
+  EXPECT_TRUE(preferences.HasKey("KEY"));
+  preferences.DeleteAll();
+  EXPECT_FALSE(preferences.HasKey("KEY"));
+}
+
+TEST(Preferences, ServeSeveralThreads) {
+  const TempFolder folder;
+  Preferences preferences(folder / "preferences.db");
+  std::vector<std::jthread> threads;
+  for (const char* key : {"a", "b", "c", "d"}) {
+    threads.emplace_back([&preferences, key] {
+      for (int i = 0; i < 10; ++i) preferences.SetInt(key, preferences.GetInt(key) + 1);
+      EXPECT_EQ(preferences.GetInt(key), 10);
+    });
+  }
+}
+
+TEST(Preferences, ReportADamagedFileAndLeaveItAlone) {
+  const TempFolder folder;
+  const std::string junk(4096, 'x');
+  ReplaceFile(folder / "damaged.db", junk);
+  EXPECT_THAT([&] { Preferences{folder / "damaged.db"}; },
+              testing::ThrowsMessage<IoError>(testing::HasSubstr("damaged.db")));
+  EXPECT_EQ(ReadFileBytes(folder / "damaged.db"), junk);
+}
+
+TEST(PreferencesDeathTest, KeepWhatWasWrittenJustBeforeAKill) {
+  const TempFolder folder;
+  const auto write_and_die = [&] {
+    Preferences preferences(folder / "preferences.db");
+    preferences.SetString("order", "paid");
+    std::raise(SIGKILL);
+  };
+  EXPECT_EXIT(write_and_die(), testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(Preferences(folder / "preferences.db").GetString("order"), "paid");
+}
+
+TEST(KeyStore, RevealsASecretOnlyToTheSameInstallation) {
+  TestRuntime runtime;
+  const std::string encrypted = KeyStore::Instance().Encrypt("hunter2");
+  EXPECT_FALSE(Contains(encrypted, "hunter2"));
+  ExpectOwnerOnlyFiles(runtime->Folders().Internal);
+
+  runtime.Restart();
+  EXPECT_EQ(KeyStore::Instance().Decrypt(encrypted), "hunter2");
+  EXPECT_EQ(KeyStore::Instance().Decrypt(encrypted + "x"), std::nullopt);
+  EXPECT_EQ(FileKeyStore(runtime->Folders().Data / "other.key").Decrypt(encrypted), std::nullopt);
+}
+
+TEST(KeyStore, StartsOverWhenItsKeyIsDamaged) {
+  const TempFolder folder;
+  ReplaceFile(folder / "key", "short");
+  FileKeyStore store(folder / "key");
+  EXPECT_EQ(store.Decrypt(store.Encrypt("secret")), "secret");
+  ExpectOwnerOnlyFiles(folder.Path());
+}
+
+}  // namespace
+}  // namespace Tavimor
