@@ -180,6 +180,7 @@ TEST(JsonBinder, ScalarsSurviveExactly) {
   EXPECT_EQ(RoundTrip<float>("1e60"), "Expected a number at $.");
   EXPECT_EQ(RoundTrip<std::vector<Decimal>>(R"([6.90,"1.005"])"), "[6.90,1.005]");
   EXPECT_EQ(RoundTrip<std::vector<bool>>(R"([true,"False"])"), "[true,false]");
+  EXPECT_EQ(RoundTrip<std::vector<int>>(R"([3.0," +4 "])"), "[3,4]");
   EXPECT_EQ(RoundTrip<uint64_t>("18446744073709551615"), "18446744073709551615");
   EXPECT_EQ(RoundTrip<DateTime>(R"("2024-05-01T12:30:00.50+08:00")"), R"("2024-05-01T12:30:00.5+08:00")");
   EXPECT_EQ(Json::FromValue<Item>(Json::ToValue(Item{.Count = 4})).Count, 4);

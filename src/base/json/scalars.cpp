@@ -1,5 +1,6 @@
 #include "base/json/scalars.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -10,9 +11,13 @@ namespace Tavimor::Json::Detail {
 
 template <typename T>
 std::optional<T> IntegerFromText(std::string_view text) {
-  if (const auto value = ParseInteger<T>(text)) return value;
+  // Bare digits are most of a large reply, so they skip the search for white space and a fraction.
+  T value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error == std::errc() && end == text.data() + text.size()) return value;
+
   const auto fraction = TakeSuffix(text, text.find('.'));
-  return fraction && fraction->find_first_not_of('0') == text.npos ? ParseInteger<T>(text) : std::nullopt;
+  return fraction.value_or("").find_first_not_of('0') == text.npos ? ParseInteger<T>(text) : std::nullopt;
 }
 
 template <typename T>
