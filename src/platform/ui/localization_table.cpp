@@ -4,8 +4,7 @@
 #include <set>
 #include <utility>
 
-#include <boost/describe/enum_to_string.hpp>
-
+#include "base/enum.h"
 #include "base/files.h"
 #include "base/json/value.h"
 #include "base/text.h"
@@ -37,7 +36,7 @@ LocalizationTable::LocalizationTable() {
       Log::Error("Cannot load the texts of '{}': {}", file.native(), error.what());
     }
   }
-  SetCurrentLanguage(boost::describe::enum_to_string(Device::Instance().Info().Language, ""));
+  SetCurrentLanguage(EnumName(Device::Instance().Info().Language));
 }
 
 void LocalizationTable::Add(std::string_view json) {
