@@ -2,7 +2,9 @@
 
 #include "base/files.h"
 #include "platform/device/workstation_device.h"
+#include "platform/ui/graphics.h"
 #include "platform/ui/localization_table.h"
+#include "platform/ui/localized_text.h"
 #include "support/rows.h"
 #include "support/test_runtime.h"
 
@@ -74,6 +76,26 @@ TEST(LocalizationTable, AnnouncesEachChangeOfLanguageOnce) {
   EXPECT_THAT(shown, testing::ElementsAre("French:Oui", "Latin:-"));
   EXPECT_TRUE(table.HasLanguage("French (Canada)"));
   EXPECT_FALSE(table.HasLanguage("Latin"));
+}
+
+TEST(LocalizedText, FollowsTheLanguageUntilItIsRemoved) {
+  TestRuntime runtime;
+  LocalizationTable& table = LocalizationTable::Instance();
+  table.Add(R"({"yes": {"English": "Yes", "French": "Oui"}})");
+  const auto node = Node::Create("Label");
+  const auto label = node->Add<Ui::Text>();
+  const auto binding = node->Add<Ui::LocalizedText>();
+  binding->SetTerm("yes");
+  EXPECT_EQ(label->Value(), "Yes");
+
+  node->SetActive(false);
+  table.SetCurrentLanguage("French");
+  table.SetCurrentLanguage("Latin");
+  EXPECT_EQ(label->Value(), "Oui");
+
+  binding->Remove();
+  table.SetCurrentLanguage("English");
+  EXPECT_EQ(label->Value(), "Oui");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
+#include "platform/ui/localized_text.h"
 
 namespace Tavimor {
 
@@ -10,7 +11,7 @@ ComponentRegistry& ComponentRegistry::Instance() { return Runtime::Current().Get
 
 ComponentRegistry::ComponentRegistry() {
   Register<Ui::Canvas, Ui::CanvasGroup, Ui::Rect, Ui::GridLayout, Ui::ScrollArea>();
-  Register<Ui::Text, Ui::Image, Ui::Button, Ui::Toggle, Ui::InputField, Ui::Dropdown>();
+  Register<Ui::Text, Ui::LocalizedText, Ui::Image, Ui::Button, Ui::Toggle, Ui::InputField, Ui::Dropdown>();
 }
 
 Ref<Component> ComponentRegistry::Make(std::string_view name) const {
