@@ -7,8 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include <boost/describe/enum_from_string.hpp>
-
+#include "base/enum.h"
 #include "base/json/value.h"
 #include "platform/scene/template.h"
 
@@ -101,7 +100,7 @@ class Fields {
       Of(to).ReadFrom(json, origin);
     } else {
       static_assert(std::is_enum_v<T>, "This type cannot be a stored field.");
-      if constexpr (boost::describe::has_describe_enumerators<T>::value) {
+      if constexpr (NamedEnum<T>) {
         if (json.IsString()) return ReadEnumName(to, json.AsString());
       }
       to = static_cast<T>(json.AsInt());
@@ -109,7 +108,9 @@ class Fields {
   }
   template <typename T>
   static void ReadEnumName(T& to, const std::string& name) {
-    if (!boost::describe::enum_from_string(name.c_str(), to)) throw FormatError("\"" + name + "\" is not a choice.");
+    const std::optional<T> member = ParseEnum<T>(name);
+    if (!member) throw FormatError("\"" + name + "\" is not a choice.");
+    to = *member;
   }
   template <typename T>
   static void Read(Ref<T>& to, const Json::Value& json, const PathOrigin& origin) {
