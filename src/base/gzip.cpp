@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 #define ZLIB_CONST
 #include <fmt/core.h>
@@ -33,28 +34,18 @@ int Pump(z_stream& stream, int (*step)(z_stream*, int), int flush, std::string& 
   return status;
 }
 
-std::string Unpack(std::string_view bytes, Frame frame, size_t max_size) {
-  z_stream stream = StreamOver(bytes);
-  if (inflateInit2(&stream, frame) != Z_OK) throw std::bad_alloc();
-  const StreamCloser closer(&stream, inflateEnd);
-
+std::string Unpack(std::string_view bytes, Unpacker::Coding coding, size_t max_size) {
   std::string output;
-  for (;;) {
-    const int status = Pump(stream, inflate, Z_NO_FLUSH, output);
+  Unpacker unpacker(coding, [&](std::string_view piece) {
+    output += piece;
     if (output.size() > max_size) throw FormatError(fmt::format("The compressed data exceeds {} bytes", max_size));
-    if (status == Z_OK) continue;
-    if (status == Z_BUF_ERROR) throw FormatError("The compressed data is cut off");
-    if (status != Z_STREAM_END) {
-      throw FormatError(fmt::format("The compressed data is corrupt: {}", stream.msg ? stream.msg : zError(status)));
-    }
-    // A gzip stream may be several members in a row.
-    if (frame != kGzip || !IsGzip(bytes.substr(bytes.size() - stream.avail_in))) return output;
-    inflateReset(&stream);
-  }
+  });
+  unpacker.Write(bytes);
+  unpacker.Finish();
+  return output;
 }
 
 bool HasZlibHeader(std::string_view bytes) {
-  if (bytes.size() < 2) return false;
   const unsigned method = static_cast<unsigned char>(bytes[0]);
   return (method & 0xF) == Z_DEFLATED && (method << 8 | static_cast<unsigned char>(bytes[1])) % 31 == 0;
 }
@@ -76,10 +67,68 @@ std::string Gzip(std::string_view bytes) {
   return output;
 }
 
-std::string Gunzip(std::string_view bytes, size_t max_size) { return Unpack(bytes, kGzip, max_size); }
+std::string Gunzip(std::string_view bytes, size_t max_size) { return Unpack(bytes, Unpacker::Coding::Gzip, max_size); }
 
 std::string Inflate(std::string_view bytes, size_t max_size) {
-  return Unpack(bytes, HasZlibHeader(bytes) ? kZlib : kBare, max_size);
+  return Unpack(bytes, Unpacker::Coding::Deflate, max_size);
+}
+
+struct Unpacker::Stream : z_stream {
+  explicit Stream(Frame frame) : z_stream{} {
+    if (inflateInit2(this, frame) != Z_OK) throw std::bad_alloc();
+  }
+  ~Stream() { inflateEnd(this); }
+};
+
+Unpacker::Unpacker(Coding coding, std::function<void(std::string_view)> consume)
+    : coding_(coding), consume_(std::move(consume)) {}
+
+Unpacker::~Unpacker() = default;
+
+void Unpacker::Write(std::string_view bytes) {
+  while (!bytes.empty() && stage_ != Stage::Done) {
+    if (stage_ == Stage::Inside) {
+      bytes = UnpackMember(bytes);
+      continue;
+    }
+    start_ += bytes.front();
+    bytes.remove_prefix(1);
+    if (start_.size() == 2) BeginMember();
+  }
+}
+
+void Unpacker::Finish() const {
+  if (stage_ == Stage::BeforeFirst || stage_ == Stage::Inside) throw FormatError("The compressed data is cut off");
+}
+
+void Unpacker::BeginMember() {
+  const std::string start = std::exchange(start_, {});
+  // A gzip stream may be several members in a row; anything else after the end is ignored.
+  if (stage_ == Stage::BetweenMembers && !(coding_ == Coding::Gzip && IsGzip(start))) {
+    stage_ = Stage::Done;
+    return;
+  }
+  stream_ = std::make_unique<Stream>(coding_ == Coding::Gzip ? kGzip : HasZlibHeader(start) ? kZlib : kBare);
+  stage_ = Stage::Inside;
+  UnpackMember(start);
+}
+
+// Returns what follows the member's end.
+std::string_view Unpacker::UnpackMember(std::string_view bytes) {
+  const z_stream input = StreamOver(bytes);
+  stream_->next_in = input.next_in;
+  stream_->avail_in = input.avail_in;
+  int status = Z_OK;
+  for (std::string piece; status == Z_OK; piece.clear()) {
+    status = Pump(*stream_, inflate, Z_NO_FLUSH, piece);
+    consume_(piece);
+  }
+  if (status == Z_STREAM_END) {
+    stage_ = Stage::BetweenMembers;
+  } else if (status != Z_BUF_ERROR) {  // which only asks for more input
+    throw FormatError(fmt::format("The compressed data is corrupt: {}", stream_->msg ? stream_->msg : zError(status)));
+  }
+  return bytes.substr(bytes.size() - stream_->avail_in);
 }
 
 }  // namespace Tavimor

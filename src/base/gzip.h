@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,33 @@ std::string Gunzip(std::string_view bytes, size_t max_size = kMaxUnpackedSize);
 
 /// As `Gunzip`, for HTTP's "deflate" coding, which servers send both with and without the zlib frame.
 std::string Inflate(std::string_view bytes, size_t max_size = kMaxUnpackedSize);
+
+/// `Gunzip` or `Inflate` for data that arrives in pieces, so that memory does not grow with it. One thread uses it at a
+/// time.
+class Unpacker {
+ public:
+  enum class Coding { Gzip, Deflate };
+
+  Unpacker(Coding coding, std::function<void(std::string_view)> consume);
+  ~Unpacker();
+
+  /// Throws `FormatError` when the stream is corrupt.
+  void Write(std::string_view bytes);
+  /// Throws `FormatError` when the stream is cut off.
+  void Finish() const;
+
+ private:
+  struct Stream;
+  enum class Stage { BeforeFirst, Inside, BetweenMembers, Done };
+
+  void BeginMember();
+  std::string_view UnpackMember(std::string_view bytes);
+
+  Coding coding_;
+  std::function<void(std::string_view)> consume_;
+  std::unique_ptr<Stream> stream_;
+  Stage stage_ = Stage::BeforeFirst;
+  std::string start_;  // a member's first two bytes tell what it is
+};
 
 }  // namespace Tavimor

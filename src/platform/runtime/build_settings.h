@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Tavimor {
 
@@ -12,6 +13,9 @@ struct BuildSettings {
   /// Redirects connections, as in "api.example.test:443" to "127.0.0.1:40123". Requests and certificate checks still
   /// use the original name.
   std::map<std::string, std::string, std::less<>> HostMap;
+
+  /// Root certificates that TLS trusts beside the system's, each as a PEM text.
+  std::vector<std::string> TrustedRoots;
 };
 
 }  // namespace Tavimor

@@ -1,0 +1,190 @@
+#include "platform/http/client.h"
+
+#include <algorithm>
+
+#include <fmt/core.h>
+
+#include "base/async/waits.h"
+#include "base/files.h"
+#include "base/scope_exit.h"
+#include "base/text.h"
+#include "platform/http/transport.h"
+#include "platform/runtime/runtime.h"
+
+namespace Tavimor::Http {
+namespace {
+
+constexpr int kMaxRedirects = 20;
+
+void AcceptCodings(Headers& headers) {
+  const std::string accepted = ToLower(headers.Get("Accept-Encoding").value_or(""));
+  for (const std::string_view coding : {"gzip", "deflate"})
+    if (!Contains(accepted, coding)) headers.Add("Accept-Encoding", coding);
+}
+
+bool IsRedirect(const Response& response) {
+  const int status = response.Status;
+  return ((status >= 301 && status <= 303) || status == 307 || status == 308) && response.Headers.Contains("Location");
+}
+
+/// Turns `outgoing` into the request that the redirect asks for.
+void Redirect(Outgoing& outgoing, const Response& redirect) {
+  const std::optional<Url> target = Resolve(outgoing.Target.ToString(), redirect.Headers.Values("Location").front());
+  if (!target) throw RequestError(Failure::Protocol, outgoing.Target.Host + " redirects to no HTTP address.");
+
+  Request& request = outgoing.Message;
+  if (target->Origin() != outgoing.Target.Origin()) {
+    for (const std::string_view name : {"Authorization", "Cookie", "Host"}) request.Headers.Remove(name);
+  }
+  if (redirect.Status == 303 ? request.Method != "HEAD" : redirect.Status < 303 && request.Method == "POST") {
+    request.Method = "GET";
+    request.Body.clear();
+    for (const std::string_view name : {"Content-Encoding", "Content-Type"}) request.Headers.Remove(name);
+  }
+  outgoing.Target = *target;
+}
+
+/// Cancels `download` once `last_byte`, a real time, lies too far back; ends early when someone else cancels it.
+Task<> CancelAfterSilence(std::shared_ptr<const std::atomic<Duration>> last_byte, CancellationSource download) {
+  const auto time_left = [&] {
+    return last_byte->load() + Client::kDownloadSilence - Runtime::Current().Clock().RealTime();
+  };
+  while (time_left() > Duration::zero()) co_await DelayOnPool(time_left(), download.Token());
+  download.Cancel();
+}
+
+}  // namespace
+
+Client::Client(ClientOptions options)
+    : options_(std::move(options)),
+      own_connections_(options_.CertificateCheck ? std::make_shared<Connections>(options_.CertificateCheck) : nullptr) {
+}
+
+Headers Client::DefaultHeaders() const {
+  const std::lock_guard lock(mutex_);
+  return default_headers_;
+}
+
+void Client::EditDefaultHeaders(const std::function<void(Headers&)>& edit) {
+  const std::lock_guard lock(mutex_);
+  Headers edited = default_headers_;
+  edit(edited);
+  default_headers_ = std::move(edited);
+}
+
+Task<Response> Client::Send(Request request, CancellationToken token) {
+  const CancellationSource limit(token);
+  limit.CancelAfter(Timeout());
+  try {
+    co_return co_await FollowRedirects(Prepare(std::move(request)), limit.Token());
+  } catch (const CancelledError& cancelled) {
+    if (token.IsCancelled() || !limit.IsCancelled()) throw;
+    throw CancelledError(cancelled.what(), std::make_exception_ptr(TimeoutError()));
+  }
+}
+
+Download Client::StartDownload(Request request, std::filesystem::path file, CancellationToken token) {
+  const auto counter = std::make_shared<std::atomic<int64_t>>(0);
+  return {SaveTo(std::move(file), std::move(request), counter, std::move(token)), counter};
+}
+
+std::shared_ptr<Outgoing> Client::Prepare(Request request) const {
+  std::optional<Url> target = Resolve(options_.BaseAddress, request.Url);
+  if (!target) throw FormatError("The URL of a request is not an HTTP or HTTPS address.");
+  if (request.Method.empty() || !std::ranges::all_of(request.Method, [](char c) { return c >= 'A' && c <= 'Z'; }))
+    throw ArgumentError("The method of a request must be a word in capitals.");
+
+  Headers defaults = DefaultHeaders();
+  for (const std::string& name : request.OmittedDefaults) defaults.Remove(name);
+  for (const auto& [name, values] : defaults) {
+    if (request.Headers.Contains(name)) continue;
+    for (const std::string& value : values) request.Headers.Add(name, value);
+  }
+  if (options_.Decompress) AcceptCodings(request.Headers);
+
+  return std::make_shared<Outgoing>(
+      Outgoing{.Message = std::move(request),
+               .Target = std::move(*target),
+               .Kept = own_connections_ ? own_connections_ : Transport::Instance().DefaultConnections(),
+               .Proxy = options_.Proxy,
+               .Decompress = options_.Decompress});
+}
+
+Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
+                              std::shared_ptr<std::atomic<int64_t>> counter, CancellationToken token) {
+  const std::shared_ptr<Outgoing> outgoing = Prepare(std::move(request));
+  co_await OnPool();
+
+  // The sink may point into this frame, because the I/O thread lets go of an exchange before its task ends.
+  FileReplacement aside(std::move(file));
+  const Clock& clock = Runtime::Current().Clock();
+  const auto last_byte = std::make_shared<std::atomic<Duration>>(clock.RealTime());
+  outgoing->Sink = {.Write = [&](std::string_view bytes) { aside.Write(bytes); },
+                    .Progress =
+                        [&](int64_t received) {
+                          *last_byte = clock.RealTime();
+                          *counter = received;
+                        }};
+
+  const CancellationSource download(token);
+  const ScopeExit stop_watching([&] { download.Cancel(); });
+  CancelAfterSilence(last_byte, download);
+  try {
+    Response response = co_await FollowRedirects(outgoing, download.Token());
+    if (response.IsSuccess()) aside.Commit();
+    co_return response;
+  } catch (const CancelledError&) {
+    if (token.IsCancelled() || !download.IsCancelled()) throw;
+    throw RequestError(Failure::Timeout,
+                       fmt::format("{} sent nothing for {} s.", outgoing->Target.Host, kDownloadSilence.count()));
+  }
+}
+
+// libcurl could follow redirects itself, but each new host needs the host map, the connect step and its own name in
+// the certificate check.
+Task<Response> Client::FollowRedirects(std::shared_ptr<Outgoing> outgoing, CancellationToken token) {
+  for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
+    if (outgoing->Message.HttpsOnly && outgoing->Target.Scheme != "https")
+      throw RequestError(Failure::Insecure, outgoing->Target.Origin() + " is not an HTTPS address.");
+    Response response = co_await SendOnce(outgoing, token);
+    if (!IsRedirect(response)) co_return response;
+    Redirect(*outgoing, response);
+  }
+  throw RequestError(Failure::Protocol, outgoing->Target.Host + " redirects too often.");
+}
+
+Task<Response> Client::SendOnce(std::shared_ptr<const Outgoing> outgoing, CancellationToken token) {
+  const std::string& host = outgoing->Target.Host;
+  if (const std::optional<std::string> address = LastAddress(host)) {
+    const auto exchange = std::make_shared<Exchange>(outgoing, *address, Exchange::Via::KeptConnection);
+    co_await Transport::Instance().Run(exchange, token);
+    if (!exchange->LackedConnection()) co_return exchange->TakeResponse();
+  }
+  const std::string address = options_.ConnectStep ? co_await ChooseAddress(host, token) : "";
+  const auto exchange = std::make_shared<Exchange>(outgoing, address, Exchange::Via::AnyConnection);
+  co_await Transport::Instance().Run(exchange, token);
+  co_return exchange->TakeResponse();
+}
+
+Task<std::string> Client::ChooseAddress(std::string host, CancellationToken token) {
+  try {
+    const std::string address = co_await WithCancellation(options_.ConnectStep(host, token), token);
+    const std::lock_guard lock(mutex_);
+    co_return last_addresses_[host] = address;
+  } catch (const CancelledError&) {
+    throw;
+  } catch (const std::exception& error) {
+    token.ThrowIfCancelled();
+    throw RequestError(Failure::Connect, error.what(), std::current_exception());
+  }
+}
+
+std::optional<std::string> Client::LastAddress(const std::string& host) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = last_addresses_.find(host);
+  return found == last_addresses_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void SetDefaultCertificateCheck(CertificateCheck check) { Transport::Instance().SetDefaultCheck(std::move(check)); }
+
+}  // namespace Tavimor::Http

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include <curl/curl.h>
+
+#include "base/gzip.h"
+#include "base/url.h"
+#include "platform/http/message.h"
+#include "platform/http/openssl.h"
+
+namespace Tavimor {
+class Runtime;
+}
+
+namespace Tavimor::Http {
+
+/// A set of kept connections, and the check that each of them has passed. A connection is examined only when it is
+/// made, so two checks must never share a set.
+class Connections {
+ public:
+  explicit Connections(CertificateCheck check);
+  ~Connections();
+  Connections(const Connections&) = delete;
+  Connections& operator=(const Connections&) = delete;
+
+  const CertificateCheck& Check() const { return check_; }
+  CURLSH* Handle() const { return share_; }
+
+ private:
+  CertificateCheck check_;
+  CURLSH* share_;
+};
+
+/// Where a download's body goes. Both are called on the I/O thread.
+struct BodySink {
+  /// Takes the decoded body of a successful answer.
+  std::function<void(std::string_view)> Write;
+  /// Told whenever anything arrives, with the number of that body's bytes received so far.
+  std::function<void(int64_t)> Progress;
+};
+
+/// A request on its way, as it is sent to one URL; a redirect changes it.
+struct Outgoing {
+  Request Message;
+  Url Target;
+  std::shared_ptr<Connections> Kept;
+  std::string Proxy;
+  bool Decompress = false;
+  /// Without one, the body is kept in the response.
+  std::optional<BodySink> Sink;
+};
+
+/// One request and its answer on libcurl. It belongs to the I/O thread from Open to Close, and to its caller before and
+/// after.
+class Exchange {
+ public:
+  enum class Via { AnyConnection, KeptConnection };
+
+  /// `address` stands in for the target's host when connecting, unless it is empty.
+  Exchange(std::shared_ptr<const Outgoing> outgoing, const std::string& address, Via via);
+
+  CURL* Open();
+  void Close(CURLcode result);
+
+  /// Only a kept connection was allowed, and there was none.
+  bool LackedConnection() const { return lacked_connection_; }
+  /// The answer, or the failure as an exception.
+  Response TakeResponse();
+
+ private:
+  void SetRequest();
+  void SetConnection();
+  void SetReceivers();
+  void Set(CURLoption option, auto value) { curl_easy_setopt(easy_.get(), option, value); }
+
+  bool Verify(X509_STORE_CTX& handshake);
+  void ReceiveHeaderLine(std::string_view line);
+  void BeginDecoding();
+  void ReceiveBody(std::string_view bytes);
+  void Deliver(std::string_view bytes);
+  bool GoesToSink() const { return outgoing_->Sink && response_.IsSuccess(); }
+  /// Keeps an exception from unwinding through libcurl. False when there was one.
+  bool Guarded(const auto& step);
+
+  Runtime& runtime_;
+  const std::shared_ptr<const Outgoing> outgoing_;
+  const Via via_;
+  Owned<curl_slist, curl_slist_free_all> connect_to_;
+  Owned<curl_slist, curl_slist_free_all> header_lines_;
+  std::array<char, CURL_ERROR_SIZE> error_text_{};
+  Owned<CURL, curl_easy_cleanup> easy_;
+
+  Response response_;
+  bool has_headers_ = false;
+  int64_t received_ = 0;
+  std::optional<Unpacker> unpacker_;
+  bool lacked_connection_ = false;
+  CURLcode result_ = CURLE_OK;
+  std::exception_ptr error_;
+};
+
+/// Completes `reference` by `base`, as RFC 3986 says, and escapes spaces and non-ASCII bytes. None unless the result is
+/// a well-formed HTTP or HTTPS address.
+std::optional<Url> Resolve(const std::string& base, const std::string& reference);
+
+}  // namespace Tavimor::Http

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/http/headers.h"
+
+namespace Tavimor::Http {
+
+struct Request {
+  std::string Method = "GET";
+  /// Absolute, or relative to the client's base address.
+  std::string Url;
+  /// These win over default headers of the same name. "Host" replaces the URL's, in the request only.
+  Http::Headers Headers;
+  std::string Body;
+  /// The names of default headers that this request goes without.
+  std::vector<std::string> OmittedDefaults;
+  /// Fails with Failure::Insecure rather than send anything over plain HTTP, be it after a redirect.
+  bool HttpsOnly = false;
+};
+
+struct Response {
+  int Status = 0;
+  Http::Headers Headers;
+  std::string Body;
+
+  bool IsSuccess() const { return Status >= 200 && Status <= 299; }
+};
+
+}  // namespace Tavimor::Http

@@ -1,0 +1,336 @@
+#include "platform/http/client.h"
+
+#include <gmock/gmock.h>
+
+#include "base/files.h"
+#include "base/gzip.h"
+#include "support/rows.h"
+#include "support/temp_folder.h"
+#include "support/test_server.h"
+
+namespace Tavimor::Http {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+using namespace Testing;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class HttpTest : public testing::Test {
+ protected:
+  static std::shared_ptr<Client> NewClient(ClientOptions options = {}) {
+    options.BaseAddress = "https://api.example.test/v1/";
+    return std::make_shared<Client>(std::move(options));
+  }
+
+  Response Send(Request request) { return runtime.Await(client->Send(std::move(request))); }
+
+  std::exception_ptr ErrorOf(const Task<Response>& task) {
+    runtime.PumpUntil([&] { return task.IsDone(); });
+    return task.Exception();
+  }
+
+  TestRuntime runtime;
+  TestServer server{runtime, "https://api.example.test"};
+  std::shared_ptr<Client> client = NewClient();
+};
+
+TEST(HttpHeaders, RefuseWhatCouldSmuggleAnotherLine) {
+  Headers headers{{"x-token", "old"}};
+  for (auto [name, value] : Rows<std::string, std::string>{{"x-token", "a\r\nHost: b"},
+                                                           {"x-token", "a\n"},
+                                                           {"x-token", "a\0b"s},
+                                                           {"x\r\ny", "a"},
+                                                           {"x:", "a"},
+                                                           {"", "a"}})
+    EXPECT_THROW(headers.Set(name, value), ArgumentError) << name << value;
+  EXPECT_EQ(headers, (Headers{{"x-token", "old"}}));
+}
+
+TEST_F(HttpTest, SendsExactlyTheGivenHeadersAndBody) {
+  client->EditDefaultHeaders([](Headers& headers) {
+    headers = {
+        {"x-empty", ""}, {"Accept-Language", "ja-US"}, {"Accept-Language", "en-US"}, {"x-id", "1"}, {"x-secret", "s"}};
+  });
+  const std::string body(2 << 20, '\0');
+  const auto task = client->Send({.Method = "PUT",
+                                  .Url = "save?slot=1",
+                                  .Headers = {{"X-ID", "2"}, {"Accept-Encoding", "gzip"}},
+                                  .Body = body,
+                                  .OmittedDefaults = {"x-secret"}});
+  client->EditDefaultHeaders([](Headers& headers) { headers.Add("x-late", "1"); });
+
+  EXPECT_EQ(runtime.Await(task).Status, 404);
+  const Sandbox::Request seen = server.WaitForRequest("/v1/save");
+  EXPECT_EQ(seen.Method + " " + seen.Query, "PUT slot=1");
+  EXPECT_TRUE(seen.Body == body);
+  EXPECT_EQ(seen.Headers, (Headers{{"Host", "api.example.test"},
+                                   {"X-ID", "2"},
+                                   {"Accept-Encoding", "gzip, deflate"},
+                                   {"x-empty", ""},
+                                   {"Accept-Language", "ja-US, en-US"},
+                                   {"Content-Length", "2097152"}}));
+}
+
+TEST_F(HttpTest, AnEditOfTheDefaultHeadersThatFailsChangesNothing) {
+  const auto edit = [](Headers& headers) {
+    headers.Add("a", "1");
+    headers.Add("b", "\n");
+  };
+  EXPECT_THROW(client->EditDefaultHeaders(edit), ArgumentError);
+  EXPECT_EQ(client->DefaultHeaders(), Headers());
+}
+
+TEST_F(HttpTest, CompletesUrlsByTheBaseAddress) {
+  for (auto [url, path] : Rows<std::string, std::string>{{"", "/v1/"},
+                                                         {"/Time/UtcNow", "/Time/UtcNow"},
+                                                         {"../a b/é%41", "/a%20b/%c3%a9%41"},
+                                                         {"https://API.example.test/x y", "/x%20y"}}) {
+    Send({.Url = url});
+    EXPECT_THAT(server.Requests().back().Path, testing::StrCaseEq(path)) << url;
+  }
+  for (const std::string& url : {"file:///etc/passwd"s, "https://a@api.example.test/"s, "a\r\nb"s, "a\0b"s})
+    EXPECT_THROW(Send({.Url = url}), FormatError) << url;
+  EXPECT_THROW(Send({.Method = "GET / HTTP/1.1\r\n"}), ArgumentError);
+}
+
+TEST_F(HttpTest, KeepsEveryValueAndTheSpellingOfResponseHeaders) {
+  server.On("*", Reply{.Status = 503, .Headers = {{"X-Trace-id", "a"}, {"Set-Cookie", "b"}, {"Set-Cookie", "c, d"}}});
+  const Response response = Send({});
+  EXPECT_EQ(response.Status, 503);
+  EXPECT_THAT(response.Headers, testing::Contains(Headers::Field{"X-Trace-id", {"a"}}));
+  EXPECT_THAT(response.Headers.Values("set-cookie"), ElementsAre("b", "c, d"));
+
+  Headers received;
+  received.AddLine("content-ENCODING:  br \r\n");
+  EXPECT_THAT(received, ElementsAre(Headers::Field{"Content-Encoding", {"br"}}));
+}
+
+TEST_F(HttpTest, DecodesTheOutermostCodingOnce) {
+  const std::string gzipped = Gzip("text");
+  const std::string deflated = gzipped.substr(10, gzipped.size() - 18);
+  for (auto [coding, sent, body, left] : Rows<std::string, std::string, std::string, std::vector<std::string>>{
+           {"gzip", gzipped, "text", {}},
+           {"gzip", "", "", {}},
+           {"deflate", deflated, "text", {}},
+           {"br, gzip", gzipped, "text", {"br"}},
+           {"gzip, br", gzipped, gzipped, {"gzip", "br"}}}) {
+    server.On("*", Reply{.Body = sent, .Headers = {{"Content-Encoding", coding}}});
+    const Response response = Send({});
+    EXPECT_EQ(response.Body, body) << coding;
+    EXPECT_EQ(response.Headers.Values("Content-Encoding"), left) << coding;
+  }
+  for (const std::string& damaged : {"not gzip"s, gzipped.substr(0, 15)}) {
+    server.On("*", Reply{.Body = damaged, .Headers = {{"Content-Encoding", "gzip"}}});
+    EXPECT_THROW(Send({}), FormatError);
+  }
+  client = NewClient({.Decompress = false});
+  EXPECT_EQ(Send({}).Body, gzipped.substr(0, 15));
+  EXPECT_FALSE(server.Requests().back().Headers.Contains("Accept-Encoding"));
+}
+
+TEST_F(HttpTest, AThousandRequestsInARowMakeOneHandshake) {
+  server.On("*", Reply{.Body = "pong"});
+  const auto ping_all = [](std::shared_ptr<Client> sender) -> Task<> {
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ((co_await sender->Send({.Url = "ping"})).Body, "pong");
+  };
+  runtime.Await(ping_all(client));
+  EXPECT_EQ(server.RequestCount(), 1000);
+  EXPECT_EQ(server.Handshakes(), 1);
+}
+
+TEST_F(HttpTest, SixtyFourRequestsAreUnderWayAtOnceAndKeepTheirConnections) {
+  server.On("*", [](const Sandbox::Request& request) { return Reply{.Body = request.Query, .Mishap = Mishap::Stall}; });
+  for (const size_t total : {64, 128}) {
+    std::vector<Task<Response>> tasks;
+    for (int i = 0; i < 64; ++i) tasks.push_back(client->Send({.Url = "echo?" + std::to_string(i)}));
+    server.WaitForRequest("*", total);
+    server.Resume();
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(runtime.Await(tasks[i]).Body, std::to_string(i));
+  }
+  EXPECT_EQ(server.Handshakes(), 64);
+}
+
+TEST_F(HttpTest, NamesTheKindOfAFailure) {
+  server.On("/reset", Reply{.Mishap = Mishap::Reset});
+  server.On("/cut", Reply{.Body = "0123456789", .Mishap = Mishap::CutOff});
+  server.On("/loop", Reply::Redirect("/loop"));
+  server.On("/file", Reply::Redirect("file:///etc/passwd"));
+  auto& hosts = runtime->Settings().HostMap;
+  hosts["closed.example.test:443"] = "127.0.0.1:1";
+  hosts["nameless.example.test:443"] = std::string(64, 'x') + ".invalid:1";  // too long to be asked of any server
+
+  for (auto [url, kind, after_headers] :
+       Rows<std::string, Failure, bool>{{"https://nameless.example.test", Failure::Name, false},
+                                        {"https://closed.example.test", Failure::Connect, false},
+                                        {"/reset", Failure::Receive, false},
+                                        {"/cut", Failure::Receive, true},
+                                        {"/loop", Failure::Protocol, false},
+                                        {"/file", Failure::Protocol, false}}) {
+    const std::exception_ptr error = ErrorOf(client->Send({.Url = url}));
+    ASSERT_TRUE(ErrorAs<RequestError>(error)) << url << Describe(error);
+    EXPECT_EQ(FailureOf(error), kind) << Describe(error);
+    EXPECT_EQ(ErrorAs<RequestError>(error)->AfterHeaders(), after_headers) << url;
+  }
+}
+
+TEST_F(HttpTest, TheTimeOutReadsTheRuntimesClockAndBoundsTheBody) {
+  server.On("*", Reply{.Body = "0123456789", .Mishap = Mishap::StallInBody});
+  client->SetTimeout(10s);
+  const auto in_time = client->Send({});
+  server.WaitForRequest();
+  runtime.Advance(9999ms, 1s);
+  server.Resume();
+  EXPECT_EQ(runtime.Await(in_time).Body, "0123456789");
+
+  const auto late = client->Send({});
+  server.WaitForRequest("*", 2);
+  runtime.Advance(10s, 1s);
+  EXPECT_TRUE(ErrorAs<CancelledError>(ErrorOf(late)));
+  EXPECT_EQ(FailureOf(ErrorOf(late)), Failure::Timeout);
+}
+
+TEST_F(HttpTest, CancellationEndsOnlyItsOwnRequest) {
+  server.On("*", Reply{.Mishap = Mishap::Stall});
+  CancellationSource source;
+  const auto cancelled = client->Send({}, source.Token());
+  const auto other = client->Send({});
+  server.WaitForRequest("*", 2);
+  source.Cancel();
+  EXPECT_EQ(FailureOf(ErrorOf(cancelled)), Failure::Cancelled);
+  EXPECT_EQ(FailureOf(ErrorOf(client->Send({}, source.Token()))), Failure::Cancelled);
+  server.Resume();
+  EXPECT_EQ(runtime.Await(other).Status, 200);
+  EXPECT_EQ(server.RequestCount(), 2);
+}
+
+TEST_F(HttpTest, RedirectsKeepTheBodyOnlyWhereHttpSaysSoAndTheTokenOnlyAtHome) {
+  TestServer other(runtime, "https://other.example.test");
+  for (auto [status, target, method, body, has_token] : Rows<int, TestServer*, std::string, std::string, bool>{
+           {302, &server, "GET", "", true}, {303, &other, "GET", "", false}, {307, &other, "POST", "data", false}}) {
+    server.On("/from", Reply::Redirect(target->UrlOf("/to"), status));
+    Send({.Method = "POST", .Url = "/from", .Headers = {{"Authorization", "Bearer t"}}, .Body = "data"});
+    const Sandbox::Request seen = target->Requests("/to").back();
+    EXPECT_EQ(std::tie(seen.Method, seen.Body), std::tie(method, body)) << status;
+    EXPECT_EQ(seen.Headers.Contains("Authorization"), has_token) << status;
+  }
+}
+
+TEST_F(HttpTest, HttpsOnlyHoldsAcrossRedirects) {
+  TestServer plain(runtime, "http://plain.example.test");
+  plain.On("*", Reply{.Body = "clear"});
+  server.On("*", Reply::Redirect(plain.UrlOf("/")));
+  for (const TestServer* first : {&plain, &server})
+    EXPECT_EQ(FailureOf(ErrorOf(client->Send({.Url = first->UrlOf("/"), .HttpsOnly = true}))), Failure::Insecure);
+  EXPECT_EQ(plain.Handshakes(), 0);
+  EXPECT_EQ(Send({}).Body, "clear");
+}
+
+TEST_F(HttpTest, GoesThroughTheProxy) {
+  Sandbox::Server proxy;
+  client = NewClient({.Proxy = "http://" + proxy.Address()});
+  Send({.Url = "http://far.example.test/a"});
+  EXPECT_EQ(proxy.RequestCount("http://far.example.test/a"), 1);
+}
+
+TEST_F(HttpTest, TheConnectStepRunsOnceForEachNewConnection) {
+  TestServer chosen(runtime, "https://api.example.test");
+  runtime->Settings().HostMap = {{"api.example.test:443", server.Address()}, {"192.0.2.1:443", chosen.Address()}};
+  chosen.On("/last", Reply{.Headers = {{"Connection", "close"}}});
+  std::vector<std::string> asked;
+  client = NewClient({.ConnectStep = [&](std::string host, CancellationToken) {
+    asked.push_back(host);
+    return CompletedTask<std::string>(asked.size() == 1 ? "192.0.2.1" : "");
+  }});
+
+  for (const char* path : {"/a", "/b", "/last", "/c", "/d"}) Send({.Url = path});
+
+  EXPECT_THAT(asked, ElementsAre("api.example.test", "api.example.test"));
+  EXPECT_EQ(chosen.RequestCount(), 3);
+  EXPECT_EQ(chosen.WaitForRequest().Headers.Get("Host"), "api.example.test");
+  EXPECT_EQ(server.RequestCount(), 2);
+}
+
+TEST_F(HttpTest, AConnectStepThatHangsOrFailsEndsTheRequest) {
+  CompletionSource<std::string> lookup;
+  client = NewClient({.ConnectStep = [&](std::string, CancellationToken) { return lookup.GetTask(); }});
+  const auto hanging = client->Send({});
+  runtime.Advance(Client::kDefaultTimeout, 10s);
+  EXPECT_EQ(FailureOf(ErrorOf(hanging)), Failure::Timeout);
+
+  lookup.TrySetException(std::make_exception_ptr(IoError("no lookup")));
+  const std::exception_ptr error = ErrorOf(client->Send({}));
+  EXPECT_EQ(FailureOf(error), Failure::Connect);
+  EXPECT_TRUE(FindInChain<IoError>(error));
+}
+
+class HttpDownloadTest : public HttpTest {
+ protected:
+  HttpDownloadTest() { ReplaceFile(file, "old"); }
+
+  void ExpectOnlyTheFileWith(const std::string& content) {
+    EXPECT_TRUE(ReadFileBytes(file) == content);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+  }
+
+  TempFolder folder;
+  std::filesystem::path file = folder / "archive.zip";
+};
+
+TEST_F(HttpDownloadTest, ShowsProgressAndOutlastsTheTimeOutWhileBytesArrive) {
+  const std::string body(1 << 20, 'x');
+  server.On("/moved",
+            Reply{.Status = 302, .Body = "see there", .Headers = {{"Location", "/a"}}, .Mishap = Mishap::Stall});
+  server.On("/a", Reply{.Body = body, .Mishap = Mishap::StallInBody});
+  client->SetTimeout(1s);
+  const Download download = client->StartDownload({.Url = "/moved"}, file);
+  server.WaitForRequest();
+  runtime.Advance(29s, 1s);
+  server.Resume();
+  runtime.PumpUntil([&] { return download.BytesReceived() == std::ssize(body) / 2; });
+  runtime.Advance(29s, 1s);
+  EXPECT_EQ(ReadFileBytes(file), "old");
+
+  server.Resume();
+  EXPECT_THAT(runtime.Await(download.Done).Body, IsEmpty());
+  ExpectOnlyTheFileWith(body);
+}
+
+TEST_F(HttpDownloadTest, DecodesWhileItStreams) {
+  std::string body;
+  for (int i = 0; i < 100'000; ++i) body += std::to_string(i);
+  server.On("*", Reply{.Body = Gzip(body) + Gzip("!"), .Headers = {{"Content-Encoding", "gzip"}}});
+  runtime.Await(client->StartDownload({}, file).Done);
+  ExpectOnlyTheFileWith(body + "!");
+}
+
+TEST_F(HttpDownloadTest, AnyOtherEndLeavesTheFileAsItWas) {
+  server.On("/same", Reply{.Status = 304});
+  server.On("/gone", Reply{.Status = 404, .Body = "gone"});
+  server.On("/cut", Reply{.Body = "0123456789", .Mishap = Mishap::CutOff});
+  server.On("/silent", Reply{.Body = "0123456789", .Mishap = Mishap::StallInBody});
+
+  EXPECT_EQ(runtime.Await(client->StartDownload({.Url = "/same"}, file).Done).Status, 304);
+  EXPECT_EQ(runtime.Await(client->StartDownload({.Url = "/gone"}, file).Done).Body, "gone");
+  EXPECT_EQ(FailureOf(ErrorOf(client->StartDownload({.Url = "/cut"}, file).Done)), Failure::Receive);
+  EXPECT_THROW(runtime.Await(client->StartDownload({}, folder / "missing/a").Done), IoError);
+
+  const Download silent = client->StartDownload({.Url = "/silent"}, file);
+  runtime.PumpUntil([&] { return silent.BytesReceived() == 5; });
+  runtime.Advance(30s, 1s);
+  EXPECT_TRUE(ErrorAs<RequestError>(ErrorOf(silent.Done)));
+  EXPECT_EQ(FailureOf(ErrorOf(silent.Done)), Failure::Timeout);
+  ExpectOnlyTheFileWith("old");
+}
+
+TEST_F(HttpDownloadTest, ShutdownDoesNotWaitForADownloadAndLeavesNoPartOfIt) {
+  server.On("*", Reply{.Body = "0123456789", .Mishap = Mishap::StallInBody});
+  const Download download = client->StartDownload({}, file);
+  runtime.PumpUntil([&] { return download.BytesReceived() == 5; });
+  runtime.Shutdown();
+  ExpectOnlyTheFileWith("old");
+}
+
+}  // namespace
+}  // namespace Tavimor::Http
