@@ -12,3 +12,13 @@ find_package(ZLIB REQUIRED)
 pkg_check_modules(Curl REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(Pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
+
+find_package(Java 17 REQUIRED COMPONENTS Development)
+include(UseJava)
+
+# Packs the Java sources below the given folder as build/<preset>/java/<name>.jar. Further arguments are the jars it uses.
+function(tavimor_jar name folder)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.java)
+  set(CMAKE_JAVA_COMPILE_FLAGS --release 11 -encoding UTF-8 -Xlint:all,-path -Werror)
+  add_jar(${name} SOURCES ${sources} INCLUDE_JARS ${ARGN} OUTPUT_DIR ${PROJECT_BINARY_DIR}/java)
+endfunction()
