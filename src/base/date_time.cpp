@@ -47,8 +47,8 @@ class IsoScanner {
 
   bool MatchedAll() const { return fits_ && rest_.empty(); }
 
-  bool Skip(std::string_view anyOf) {
-    if (rest_.empty() || anyOf.find(rest_.front()) == std::string_view::npos) return false;
+  bool Skip(std::string_view any_of) {
+    if (rest_.empty() || any_of.find(rest_.front()) == std::string_view::npos) return false;
     rest_.remove_prefix(1);
     return true;
   }
@@ -131,9 +131,9 @@ std::string PatternRun(const DateTime& time, char letter, size_t length) {
 }  // namespace
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, UtcOffset offset) {
-  const auto wallClock = WallClockOf(year, month, day, hour, minute, second);
-  if (!wallClock) ThrowOutOfRange();
-  *this = FromTicks(wallClock->count(), offset);
+  const auto wall_clock = WallClockOf(year, month, day, hour, minute, second);
+  if (!wall_clock) ThrowOutOfRange();
+  *this = FromTicks(wall_clock->count(), offset);
 }
 
 DateTime::DateTime(chrono::system_clock::time_point instant, UtcOffset offset)
@@ -162,17 +162,17 @@ std::optional<DateTime> DateTime::TryParse(std::string_view text, UtcOffset assu
   const int year = scanner.Number(4);
   const int month = scanner.TwoDigitsAfter("-");
   const int day = scanner.TwoDigitsAfter("-");
-  const bool hasTime = scanner.Skip("Tt ");
-  const int hour = hasTime ? scanner.Number(2) : 0;
-  const int minute = hasTime ? scanner.TwoDigitsAfter(":") : 0;
-  const bool hasSeconds = hasTime && scanner.Skip(":");
-  const int second = hasSeconds ? scanner.Number(2) : 0;
-  const TimeSpan fraction = hasSeconds ? scanner.Fraction() : TimeSpan::zero();
+  const bool has_time = scanner.Skip("Tt ");
+  const int hour = has_time ? scanner.Number(2) : 0;
+  const int minute = has_time ? scanner.TwoDigitsAfter(":") : 0;
+  const bool has_seconds = has_time && scanner.Skip(":");
+  const int second = has_seconds ? scanner.Number(2) : 0;
+  const TimeSpan fraction = has_seconds ? scanner.Fraction() : TimeSpan::zero();
   const UtcOffset offset = scanner.Offset().value_or(assumed);
 
-  const auto wallClock = WallClockOf(year, month, day, hour, minute, second);
-  if (!scanner.MatchedAll() || !wallClock) return std::nullopt;
-  const TimeSpan utc = *wallClock + fraction - offset;
+  const auto wall_clock = WallClockOf(year, month, day, hour, minute, second);
+  if (!scanner.MatchedAll() || !wall_clock) return std::nullopt;
+  const TimeSpan utc = *wall_clock + fraction - offset;
   return IsValid(utc, offset) ? std::optional(FromUtc(utc, offset)) : std::nullopt;
 }
 

@@ -113,8 +113,8 @@ struct Converter<T> {
   static void Write(Writer& writer, T value) {
     constexpr bool kAlwaysByName = requires { JsonByName(value); };
     static_assert(NamedEnum<T> || !kAlwaysByName, "describe the enum's members");
-    const bool byName = kAlwaysByName || writer.EnumsByName();
-    Detail::WriteEnum(writer, static_cast<int64_t>(value), byName ? Detail::kRange<T>.Names : std::span<EnumMember>());
+    const bool by_name = kAlwaysByName || writer.EnumsByName();
+    Detail::WriteEnum(writer, static_cast<int64_t>(value), by_name ? Detail::kRange<T>.Names : std::span<EnumMember>());
   }
 };
 
@@ -173,10 +173,10 @@ struct Converter<T> {
     target = T();
     if (node.IsNull()) return;
     for (const Node member : node.Members()) {
-      const size_t sizeBefore = target.size();
+      const size_t size_before = target.size();
       target[Detail::KeyOf<Key>(member)] = member.As<typename T::mapped_type>();
       if constexpr (Detail::Integer<Key> || Detail::Enum<Key>) {
-        if (target.size() == sizeBefore && node.Options().UniqueNumericKeys) Detail::FailOnKey(member);
+        if (target.size() == size_before && node.Options().UniqueNumericKeys) Detail::FailOnKey(member);
       }
     }
   }

@@ -11,9 +11,9 @@
 namespace Tavimor::Json {
 namespace {
 
-[[noreturn]] void ThrowSyntaxError(std::string_view problem, std::string_view textBefore) {
-  const size_t line = std::ranges::count(textBefore, '\n') + 1;
-  const size_t column = textBefore.size() - (textBefore.rfind('\n') + 1) + 1;
+[[noreturn]] void ThrowSyntaxError(std::string_view problem, std::string_view text_before) {
+  const size_t line = std::ranges::count(text_before, '\n') + 1;
+  const size_t column = text_before.size() - (text_before.rfind('\n') + 1) + 1;
   throw SyntaxError(fmt::format("Invalid JSON at line {}, column {}: {}.", line, column, problem));
 }
 
@@ -70,15 +70,15 @@ class Document::Builder {
 
  private:
   bool Append(Text part) {
-    std::ranges::copy(part, texts_.data() + textEnd_);
-    textEnd_ += static_cast<uint32_t>(part.size());
+    std::ranges::copy(part, texts_.data() + text_end_);
+    text_end_ += static_cast<uint32_t>(part.size());
     return true;
   }
 
   bool Finish(Kind kind, Text last) {
     Append(last);
-    tokens_.push_back({kind, textEnd_ - textStart_, textStart_});
-    textStart_ = textEnd_;
+    tokens_.push_back({kind, text_end_ - text_start_, text_start_});
+    text_start_ = text_end_;
     return true;
   }
 
@@ -99,8 +99,8 @@ class Document::Builder {
   std::vector<Token>& tokens_;
   std::string& texts_;
   std::vector<size_t> open_;
-  uint32_t textStart_ = 0;
-  uint32_t textEnd_ = 0;
+  uint32_t text_start_ = 0;
+  uint32_t text_end_ = 0;
 };
 
 Document::Document(std::string_view text, const Options& options) : options_(options) {

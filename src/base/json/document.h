@@ -93,13 +93,13 @@ class Node::Children {
   explicit Children(Node parent)
       : next_(parent.document_, parent.token_ + 1),
         left_(parent.token_->Size),
-        keyTokens_(parent.Kind() == Json::Kind::Object ? 1 : 0) {}
+        key_tokens_(parent.Kind() == Json::Kind::Object ? 1 : 0) {}
 
   size_t size() const { return left_; }
   Children begin() const { return *this; }
   std::nullptr_t end() const { return nullptr; }
 
-  Node operator*() const { return {next_.document_, next_.token_ + keyTokens_}; }
+  Node operator*() const { return {next_.document_, next_.token_ + key_tokens_}; }
   bool operator==(std::nullptr_t) const { return left_ == 0; }
   void operator++() {
     next_.token_ = (**this).End();
@@ -109,7 +109,7 @@ class Node::Children {
  private:
   Node next_;
   uint32_t left_;
-  uint32_t keyTokens_;
+  uint32_t key_tokens_;
 };
 
 }  // namespace Tavimor::Json

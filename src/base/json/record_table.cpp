@@ -46,7 +46,7 @@ void RecordTable::AddComputed(std::string_view key, Computation write) {
 }
 
 void RecordTable::Put(Entry entry) {
-  hasRequired_ |= entry.Rules.MustBePresent;
+  has_required_ |= entry.Rules.MustBePresent;
   const auto earlier = std::ranges::find(entries_, entry.Key, &Entry::Key);
   if (earlier == entries_.end()) {
     entries_.push_back(std::move(entry));
@@ -66,16 +66,16 @@ size_t RecordTable::IndexOf(std::string_view key, size_t expected) const {
 }
 
 void RecordTable::Read(Node node, void* record) const {
-  std::string seen(hasRequired_ ? entries_.size() : 0, false);  // a string, because a short one needs no allocation
+  std::string seen(has_required_ ? entries_.size() : 0, false);  // a string, because a short one needs no allocation
   size_t expected = 0;
   for (const Node member : node.Members()) {
     const size_t index = IndexOf(member.Key(), expected);
     if (index < entries_.size()) {
       ReadField(entries_[index], member, record);
-      if (hasRequired_) seen[index] = true;
+      if (has_required_) seen[index] = true;
       expected = index + 1;
-    } else if (extensionData_) {
-      static_cast<Object*>(MemberAt(record, *extensionData_))->Set(std::string(member.Key()), member.ToValue());
+    } else if (extension_data_) {
+      static_cast<Object*>(MemberAt(record, *extension_data_))->Set(std::string(member.Key()), member.ToValue());
     }
   }
   for (size_t index = 0; index < seen.size(); ++index) {
@@ -86,7 +86,7 @@ void RecordTable::Read(Node node, void* record) const {
 }
 
 void RecordTable::Write(Writer& writer, const void* record) const {
-  const bool outerByName = writer.EnumsByName();
+  const bool outer_by_name = writer.EnumsByName();
   writer.BeginObject();
   for (const Entry& entry : entries_) {
     writer.SetEnumsByName(entry.Rules.EnumsByName);
@@ -97,9 +97,9 @@ void RecordTable::Write(Writer& writer, const void* record) const {
       WriteField(entry, writer, record);
     }
   }
-  if (extensionData_) writer.Members(*static_cast<const Object*>(MemberAt(record, *extensionData_)));
+  if (extension_data_) writer.Members(*static_cast<const Object*>(MemberAt(record, *extension_data_)));
   writer.EndObject();
-  writer.SetEnumsByName(outerByName);
+  writer.SetEnumsByName(outer_by_name);
 }
 
 }  // namespace Tavimor::Json::Detail

@@ -53,7 +53,7 @@ class RecordTable {
   /// A field takes the place of an earlier one with the same key, so a derived record can redefine it.
   void Add(const Field& field);
   void AddComputed(std::string_view key, Computation write);
-  void SetExtensionData(std::ptrdiff_t offset) { extensionData_ = offset; }
+  void SetExtensionData(std::ptrdiff_t offset) { extension_data_ = offset; }
 
   void Read(Node node, void* record) const;
   void Write(Writer& writer, const void* record) const;
@@ -65,8 +65,8 @@ class RecordTable {
   size_t IndexOf(std::string_view key, size_t expected) const;
 
   std::vector<Entry> entries_;
-  std::optional<std::ptrdiff_t> extensionData_;
-  bool hasRequired_ = false;
+  std::optional<std::ptrdiff_t> extension_data_;
+  bool has_required_ = false;
 };
 
 /// The operations on one type of member, shared by all records that have such a member.

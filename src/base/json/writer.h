@@ -36,8 +36,8 @@ class Writer {
   void Members(const Object& members);
 
   /// Whether the field being written asked for its enums by name.
-  bool EnumsByName() const { return enumsByName_; }
-  void SetEnumsByName(bool byName) { enumsByName_ = byName; }
+  bool EnumsByName() const { return enums_by_name_; }
+  void SetEnumsByName(bool by_name) { enums_by_name_ = by_name; }
 
   std::string TakeText() { return std::move(text_); }
 
@@ -54,7 +54,7 @@ class Writer {
   std::string text_;
   Place place_ = Place::Start;  // also `Start` after a key, where a value follows without a separator
   int depth_ = 0;
-  bool enumsByName_ = false;
+  bool enums_by_name_ = false;
 };
 
 }  // namespace Tavimor::Json

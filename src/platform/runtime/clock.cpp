@@ -75,6 +75,11 @@ Clock::Clock() : timers_(std::make_shared<Timers>()) {}
 
 Clock::~Clock() = default;
 
+DateTime Clock::ToLocal(const DateTime& instant) const {
+  const std::chrono::sys_seconds unix_time{std::chrono::seconds(instant.ToUnixSeconds())};
+  return instant.ToOffset(std::chrono::duration_cast<DateTime::UtcOffset>(ZoneOffsetAt(unix_time)));
+}
+
 Subscription Clock::StartTimer(Duration delay, Job job) {
   constexpr Duration kNever = std::chrono::years(100);  // keeps the deadline from overflowing
   const Timers::Key key = timers_->Add(RealTime() + std::clamp(delay, Duration::zero(), kNever), std::move(job));

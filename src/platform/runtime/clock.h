@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/async/scheduler.h"
+#include "base/date_time.h"
 #include "base/duration.h"
 
 namespace Tavimor {
@@ -23,6 +24,13 @@ class Clock {
 
   /// How far the device's zone is ahead of UTC at the given Unix time.
   virtual std::chrono::seconds ZoneOffsetAt(std::chrono::sys_seconds instant) const = 0;
+
+  /// The wall clock at offset zero, and in the device's zone.
+  DateTime UtcNow() const { return DateTime(WallTime()); }
+  DateTime LocalNow() const { return ToLocal(UtcNow()); }
+
+  /// The same instant at the offset that the device's zone had then.
+  DateTime ToLocal(const DateTime& instant) const;
 
   /// See `Scheduler::StartTimer`.
   Subscription StartTimer(Duration delay, Job job);
