@@ -1,7 +1,11 @@
 #include "platform/http/server_certificate.h"
 
+#include <cstdlib>
+
 #include <gmock/gmock.h>
 
+#include "base/files.h"
+#include "base/scope_exit.h"
 #include "platform/http/client.h"
 #include "support/rows.h"
 #include "support/test_server.h"
@@ -66,6 +70,15 @@ TEST_F(ServerCertificateTest, TellsThePresentedChainFromTheBuiltOne) {
   EXPECT_EQ(seen.Chain[2].Subject, "CN=Root");
   EXPECT_EQ(seen.Chain[2].NotAfter, Validity().NotAfter);
   EXPECT_TRUE(seen.IsTrusted());
+}
+
+TEST_F(ServerCertificateTest, TrustsTheSystemsRoots) {
+  const TempFolder system_roots;
+  setenv("SSL_CERT_DIR", system_roots.Path().c_str(), 1);
+  const ScopeExit restore([] { unsetenv("SSL_CERT_DIR"); });
+  EXPECT_FALSE(Examine({leaf, intermediate}).IsTrusted());
+  ReplaceFile(system_roots / "dcaaf7f0.0", root.Pem());  // named by the hash of "CN=Root"
+  EXPECT_TRUE(Examine({leaf, intermediate}).IsTrusted());
 }
 
 TEST_F(ServerCertificateTest, TheStandardCheckRefusesEveryFlawAndNamesIt) {
