@@ -8,6 +8,7 @@
 #include "platform/device/workstation_device.h"
 #include "platform/runtime/build_settings.h"
 #include "platform/runtime/runtime.h"
+#include "settings/settings.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
 
@@ -19,7 +20,7 @@ namespace Tavimor::Testing {
 /// Time stands still unless the test moves it. Waits for other threads give up with an exception after 30 real seconds.
 class TestRuntime {
  public:
-  explicit TestRuntime(BuildSettings settings = {});
+  explicit TestRuntime(BuildSettings settings = Sandbox::DefaultSettings());
   ~TestRuntime();
 
   Runtime& operator*() const { return *runtime_; }

@@ -16,6 +16,15 @@ struct BuildSettings {
 
   /// Root certificates that TLS trusts beside the system's, each as a PEM text.
   std::vector<std::string> TrustedRoots;
+
+  /// Shared with the packaging tool. The kit's DES text cipher uses the first 8 characters of each.
+  std::string DesIvText;
+  /// For "distroConfig.bytes" and "engine_state".
+  std::string ConfigurationKey;
+  /// For "project.bytes".
+  std::string ProjectPassword;
+  /// For "purchase_records.bytes".
+  std::string PurchaseLogPassword;
 };
 
 }  // namespace Tavimor

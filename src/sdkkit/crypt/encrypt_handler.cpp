@@ -1,0 +1,37 @@
+#include "sdkkit/crypt/encrypt_handler.h"
+
+#include "base/crypto.h"
+#include "base/encoding.h"
+#include "base/text.h"
+#include "platform/runtime/build_settings.h"
+#include "platform/runtime/runtime.h"
+
+namespace ViviRor::Util::EncryptHandler {
+namespace {
+
+std::string KeyBytes(std::string_view text) {
+  constexpr size_t kSize = 8;
+  std::string bytes;
+  for (const char16_t unit : ToUtf16(text)) bytes += unit < 0x80 ? static_cast<char>(unit) : '?';
+  bytes.resize(kSize, '\0');
+  return bytes;
+}
+
+std::string Vector() { return KeyBytes(Runtime::Current().Settings().DesIvText); }
+
+}  // namespace
+
+std::string Encrypt(std::optional<std::string_view> cleartext, std::string_view password) {
+  return cleartext ? ToBase64(DesCbcEncrypt(*cleartext, KeyBytes(password), Vector())) : "";
+}
+
+std::string Decrypt(std::optional<std::string_view> ciphertext, std::string_view password) {
+  if (!ciphertext || ciphertext->empty()) return "";
+  try {
+    return DecodeText(DesCbcDecrypt(FromBase64(*ciphertext), KeyBytes(password), Vector()));
+  } catch (const Error&) {
+    throw CryptoError("密钥错误,数据包解密失败.", std::current_exception());
+  }
+}
+
+}  // namespace ViviRor::Util::EncryptHandler
