@@ -1,7 +1,5 @@
 #include "platform/scene/component.h"
 
-#include <boost/core/demangle.hpp>
-
 #include "base/async/scheduler.h"
 #include "platform/runtime/frame_waits.h"
 #include "platform/scene/scene.h"
@@ -31,17 +29,6 @@ Task<> CallWhenDone(Task<> wait, std::function<void()> action) {
 Task<> Pause(double seconds, CancellationToken token) { co_await WaitSeconds(seconds, token); }
 
 }  // namespace
-
-std::string FullTypeName(const std::type_info& type) {
-  std::string name = boost::core::demangle(type.name());
-  for (size_t at; (at = name.find("::")) != std::string::npos;) name.replace(at, 2, ".");
-  return name;
-}
-
-std::string ShortTypeName(const std::type_info& type) {
-  const std::string name = FullTypeName(type);
-  return name.substr(name.rfind('.', name.find('<')) + 1);
-}
 
 void Component::SetEnabled(bool enabled) {
   enabled_ = enabled;

@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "base/type_name.h"
 #include "platform/scene/node.h"
 #include "platform/scene/routine.h"
 
 namespace Tavimor {
 
 class Fields;
-
-/// A type's name as "Outer.Inner.Name", and its last part alone.
-std::string FullTypeName(const std::type_info& type);
-std::string ShortTypeName(const std::type_info& type);
 
 /// Behaviour on a node: derive from it and override hooks. An exception in a hook is logged and goes no further. Main
 /// thread only.
