@@ -1,6 +1,8 @@
 #include "platform/scene/component_registry.h"
 
+#include "platform/render/renderer.h"
 #include "platform/runtime/runtime.h"
+#include "platform/scene/animator.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/layout.h"
 #include "platform/ui/localized_text.h"
@@ -10,8 +12,15 @@ namespace Tavimor {
 ComponentRegistry& ComponentRegistry::Instance() { return Runtime::Current().Get<ComponentRegistry>(); }
 
 ComponentRegistry::ComponentRegistry() {
+  Register<Animator, Render::Camera>();
   Register<Ui::Canvas, Ui::CanvasGroup, Ui::Rect, Ui::GridLayout, Ui::ScrollArea>();
   Register<Ui::Text, Ui::LocalizedText, Ui::Image, Ui::Button, Ui::Toggle, Ui::InputField, Ui::Dropdown>();
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : factories_) names.push_back(entry.first);
+  return names;
 }
 
 Ref<Component> ComponentRegistry::Make(std::string_view name) const {
