@@ -41,7 +41,8 @@ class Renderer {
   /// Draws what `camera` sees onto its target.
   virtual void Draw(const Camera& camera) = 0;
 
-  /// Fills `picture` with the pixels of `source` (null for the screen) from `x` and `y` on, counted from the lower left.
+  /// Fills `picture` with the pixels of `source` (null for the screen) from `x` and `y` on, counted from the lower
+  /// left.
   virtual void ReadPixels(const RenderTarget* source, int x, int y, Picture& picture) = 0;
 };
 

@@ -1,0 +1,27 @@
+#include "sdkkit/register.h"
+
+#include "platform/runtime/runtime.h"
+#include "platform/scene/component_registry.h"
+#include "sdkkit/adapt/adapters.h"
+#include "sdkkit/adapt/screen_adapt_component.h"
+#include "sdkkit/agent/agent_hub.h"
+#include "sdkkit/ui/common_ui.h"
+#include "sdkkit/ui/pop_window_view.h"
+
+namespace ViviRor {
+
+void RegisterSdkKit() {
+  using namespace Agent;
+  ComponentRegistry& registry = ComponentRegistry::Instance();
+  registry.Register<AndroidAccountAgent, AndroidPayAgent, AndroidAdAgent, AndroidSpecialAgent, BaseNativeAgent>();
+  registry.Register<EmptyAccountAgent, EmptyPayAgent, EmptyAdAgent, EmptySpecialAgent>();
+  registry.Register<TVPopWindowView, SDKUIManager>();
+  registry.Register<AnimatorAdapt, CallbackAdapt, CameraAdapt, CanvasAdapt, GridLayoutGroupAdapt, RectTransformAdapt,
+                    ScrollRectAdapt, TransformAdapt, ScreenAdaptComponent>();
+
+  Runtime& runtime = Runtime::Current();
+  runtime.BeforeFirstScene.Add(&AgentHub::CreateHubOnStart);
+  runtime.AfterFirstScene.Add(&AdaptManager::SetUp);
+}
+
+}  // namespace ViviRor

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace ViviRor {
+
+/// Makes the kit's agents, windows and adapters known to the current runtime, and hooks the agent hub and the screen
+/// adaptation into its start. Call it once, before `Runtime::Start`.
+void RegisterSdkKit();
+
+}  // namespace ViviRor
