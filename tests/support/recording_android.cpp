@@ -55,7 +55,7 @@ std::string JavaCall::ToString() const {
   return WritesField(Access) ? Member + " = " + Print(Arguments) : Member + '(' + Print(Arguments) + ')';
 }
 
-class RecordingAndroid::Bridge final : public JavaBridge, public std::enable_shared_from_this<Bridge> {
+class RecordingAndroid::Bridge final : public JavaBridge {
  public:
   JavaObject FindClass(std::string_view name) override {
     const std::lock_guard lock(mutex);
@@ -82,7 +82,7 @@ class RecordingAndroid::Bridge final : public JavaBridge, public std::enable_sha
 
   JavaObject Object(std::string name) {
     return JavaObject(std::make_shared<NamedTarget>(std::move(name), [weak_self = weak_from_this()](JavaCall call) {
-      const auto self = weak_self.lock();
+      const auto self = std::static_pointer_cast<Bridge>(weak_self.lock());
       return self ? self->Handle(std::move(call)) : JavaValue();
     }));
   }

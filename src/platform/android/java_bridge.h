@@ -11,7 +11,7 @@ inline constexpr std::string_view kPlayerClass = "com.tavimor.runtime.Player";
 
 /// The way into the app's Android side, usable from any thread. The app provides the JNI one (`MakeJniBridge`); without
 /// it there is no Android side, and no class is found.
-class JavaBridge {
+class JavaBridge : public std::enable_shared_from_this<JavaBridge> {
  public:
   /// Called on Java's thread. An exception is thrown on into Java as a `RuntimeException`.
   using Listener = std::function<void(std::string_view method, const JavaValue::Array& arguments)>;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ struct BuildSettings {
 
   /// Root certificates that TLS trusts beside the system's, each as a PEM text.
   std::vector<std::string> TrustedRoots;
+
+  /// The maker's service and test-service domains. Their hosts must present a chain with a pinned certificate.
+  std::vector<std::string> OwnDomains;
+  /// The pins, each a SHA-1 digest in 40 upper-case hexadecimal digits: roots, intermediates, and roots that are
+  /// trusted although they have expired.
+  std::set<std::string> TrustedRootCertHashes;
+  std::set<std::string> TrustedIntermediateCertCertHashes;
+  std::set<std::string> ExpiredTrustedRootCertX3Hashes;
+  /// The server-address service, as in "https://addr.example.test:17233".
+  std::string DefaultResolveURL;
 
   /// Shared with the packaging tool. The kit's DES text cipher uses the first 8 characters of each.
   std::string DesIvText;
