@@ -2,6 +2,7 @@
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 find_package(Boost 1.81 CONFIG REQUIRED COMPONENTS json)
+find_package(eclipse-paho-mqtt-c REQUIRED)
 find_package(fmt REQUIRED)
 find_package(glm REQUIRED)
 find_package(JNI REQUIRED COMPONENTS JVM)

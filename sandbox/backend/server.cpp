@@ -9,13 +9,12 @@
 #include <thread>
 
 #include <fmt/core.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "backend/connection.h"
+#include "backend/listener.h"
 #include "base/error.h"
 
 namespace Tavimor::Sandbox {
@@ -77,14 +76,12 @@ class Server::State {
       tls_.reset(SSL_CTX_new(TLS_server_method()));
       Certificate::Present(chain, *tls_);
     }
-    Listen();
     acceptor_ = std::thread([this] { Accept(); });
   }
 
   ~State() {
-    shutdown(listener_, SHUT_RDWR);
+    Listening.Interrupt();
     acceptor_.join();
-    close(listener_);
     {
       const std::lock_guard lock(Mutex);
       ResumedBelow = SIZE_MAX;
@@ -103,7 +100,7 @@ class Server::State {
     }));
   }
 
-  int Port = 0;
+  const Listener Listening;
   std::atomic<int> Handshakes = 0;
 
   std::mutex Mutex;
@@ -122,27 +119,9 @@ class Server::State {
     std::thread Thread;
   };
 
-  void Listen() {
-    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    auto* generic = reinterpret_cast<sockaddr*>(&address);
-    socklen_t size = sizeof address;
-    if (bind(listener_, generic, size) || listen(listener_, SOMAXCONN) || getsockname(listener_, generic, &size)) {
-      const std::string reason = std::generic_category().message(errno);
-      close(listener_);
-      throw IoError("Could not listen on loopback: " + reason);
-    }
-    Port = ntohs(address.sin_port);
-  }
-
   void Accept() {
     BlockBrokenPipeSignal();
-    for (;;) {
-      const int socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (socket < 0 && (errno == EINTR || errno == ECONNABORTED)) continue;
-      if (socket < 0) return;
-      SetOption(socket, IPPROTO_TCP, TCP_NODELAY, 1);
-
+    for (int socket = Listening.Accept(); socket >= 0; socket = Listening.Accept()) {
       const std::lock_guard lock(Mutex);
       peers_.remove_if([](Peer& peer) {
         if (peer.Closed) peer.Thread.join();
@@ -194,7 +173,6 @@ class Server::State {
   }
 
   Http::Owned<SSL_CTX, SSL_CTX_free> tls_;
-  int listener_ = -1;
   std::list<Peer> peers_;
   std::thread acceptor_;
 };
@@ -203,9 +181,9 @@ Server::Server(const std::vector<Certificate>& chain) : state_(std::make_unique<
 
 Server::~Server() = default;
 
-int Server::Port() const { return state_->Port; }
+int Server::Port() const { return state_->Listening.Port(); }
 
-std::string Server::Address() const { return fmt::format("127.0.0.1:{}", Port()); }
+std::string Server::Address() const { return LoopbackAddress(Port()); }
 
 void Server::On(std::string path, Handler handler) {
   const std::lock_guard lock(state_->Mutex);

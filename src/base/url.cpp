@@ -17,6 +17,8 @@ bool IsSchemeCharacter(char c) { return IsLetter(c) || IsDigit(c) || Contains("+
 
 uint16_t DefaultPort(std::string_view scheme) { return scheme == "https" ? 443 : scheme == "http" ? 80 : 0; }
 
+std::string Bracketed(const std::string& host) { return Contains(host, ":") ? "[" + host + "]" : host; }
+
 bool ReadHost(std::string_view host, Url& url) {
   const bool bracketed = host.starts_with('[') && host.ends_with(']');
   url.Host = ToLower(bracketed ? host.substr(1, host.size() - 2) : host);
@@ -51,10 +53,9 @@ std::optional<Url> Url::Parse(std::string_view text) {
   return url;
 }
 
-std::string Url::Authority() const {
-  const std::string host = Contains(Host, ":") ? "[" + Host + "]" : Host;
-  return Port == DefaultPort(Scheme) ? host : host + ":" + std::to_string(Port);
-}
+std::string HostAndPort(const std::string& host, uint16_t port) { return Bracketed(host) + ":" + std::to_string(port); }
+
+std::string Url::Authority() const { return Port == DefaultPort(Scheme) ? Bracketed(Host) : HostAndPort(Host, Port); }
 
 std::string Url::Origin() const { return Scheme + "://" + Authority(); }
 

@@ -30,6 +30,9 @@ struct Url {
   bool operator==(const Url&) const = default;
 };
 
+/// "host:443", with an IPv6 address in brackets.
+std::string HostAndPort(const std::string& host, uint16_t port);
+
 /// Escapes every byte but ASCII letters, digits and "-._~", so that the text can be a path segment or a query value.
 std::string PercentEncode(std::string_view text);
 /// Undoes `PercentEncode`. A "+", and a "%" without two hexadecimal digits, stay as they are.

@@ -15,10 +15,6 @@ void Append(Owned<curl_slist, curl_slist_free_all>& list, const std::string& lin
   list.reset(curl_slist_append(list.release(), line.c_str()));
 }
 
-std::string Endpoint(const std::string& host, uint16_t port) {
-  return Contains(host, ":") ? fmt::format("[{}]:{}", host, port) : fmt::format("{}:{}", host, port);
-}
-
 Failure Classify(CURLcode result) {
   switch (result) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -62,7 +58,7 @@ Connections::~Connections() {
 Exchange::Exchange(std::shared_ptr<const Outgoing> outgoing, const std::string& address, Via via)
     : runtime_(Runtime::Current()), outgoing_(std::move(outgoing)), via_(via) {
   const Url& target = outgoing_->Target;
-  const std::string endpoint = Endpoint(address.empty() ? target.Host : address, target.Port);
+  const std::string endpoint = HostAndPort(address.empty() ? target.Host : address, target.Port);
   const auto& host_map = runtime_.Settings().HostMap;
   if (const auto mapped = host_map.find(endpoint); mapped != host_map.end()) {
     Append(connect_to_, "::" + mapped->second);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "backend/child_process.h"
+
+namespace Tavimor::Sandbox {
+
+/// Mosquitto on a free loopback port, listening from construction on. It belongs to the thread that made it.
+class Broker {
+ public:
+  /// Keeps its files in `folder`. Only the users of `passwords` may connect; with none, anybody may.
+  explicit Broker(std::filesystem::path folder, const std::map<std::string, std::string>& passwords = {});
+
+  /// "127.0.0.1:port", as the host map wants it.
+  std::string Address() const;
+
+  /// Ends it without a word to its clients, and starts it again on the same port.
+  void Kill() { process_.reset(); }
+  void Restart();
+
+  /// What it has logged in all its runs, every packet included.
+  std::string Log() const;
+
+ private:
+  bool TryStart();
+
+  std::filesystem::path folder_;
+  bool has_passwords_;
+  int port_ = 0;
+  std::optional<ChildProcess> process_;
+};
+
+}  // namespace Tavimor::Sandbox

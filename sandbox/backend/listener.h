@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace Tavimor::Sandbox {
+
+/// A socket that listens on a free loopback port.
+class Listener {
+ public:
+  Listener();
+  ~Listener();
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+
+  int Port() const { return port_; }
+
+  /// Blocks until a peer connects, and gives its socket; a negative number after `Interrupt`.
+  int Accept() const;
+  /// From any thread: ends the listening.
+  void Interrupt() const;
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
+/// "127.0.0.1:port", as the host map wants it.
+inline std::string LoopbackAddress(int port) { return "127.0.0.1:" + std::to_string(port); }
+
+}  // namespace Tavimor::Sandbox

@@ -1,0 +1,306 @@
+#include "platform/mqtt/session.h"
+
+#include <set>
+#include <span>
+
+#include "base/enum.h"
+#include "base/guid.h"
+#include "base/scope_exit.h"
+#include "base/url.h"
+#include "platform/runtime/build_settings.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/thread_pool.h"
+
+namespace Tavimor::Mqtt {
+namespace {
+
+constexpr int kFirstFailureReason = 128;
+
+Session& Self(void* context) { return *static_cast<Session*>(context); }
+
+std::exception_ptr Failure(const char* reason) {
+  return std::make_exception_ptr(
+      CommunicationError(fmt::format("The MQTT connection failed: {}", reason ? reason : "no reason was given")));
+}
+
+std::exception_ptr ConnectFailure(const MQTTAsync_failureData5& failure) {
+  if (failure.code >= kFirstFailureReason && failure.code <= UINT8_MAX) {
+    const auto reason = static_cast<ConnectReason>(failure.code);
+    return std::make_exception_ptr(ConnectFailedError(
+        fmt::format("Client connected but server denied connection with reason '{0}'.", EnumName(reason)), reason));
+  }
+  // Paho tells a socket that never opened from a failed exchange only in words.
+  const std::string_view words = failure.message ? failure.message : "";
+  if (words.empty() || words.starts_with("TCP/TLS")) return Failure(failure.message);
+  return std::make_exception_ptr(
+      ConnectFailedError(fmt::format("The broker sent no CONNACK: {}", words), ConnectReason::UnspecifiedError));
+}
+
+std::string ServerUri(const ConnectOptions& options) {
+  const std::string endpoint = HostAndPort(options.Host, options.Port);
+  const auto& host_map = Runtime::Current().Settings().HostMap;
+  const auto mapped = host_map.find(endpoint);
+  return "tcp://" + (mapped == host_map.end() ? endpoint : mapped->second);
+}
+
+std::span<const MQTTProperty> Entries(const MQTTProperties* properties) {
+  return properties ? std::span<const MQTTProperty>(properties->array, properties->count)
+                    : std::span<const MQTTProperty>();
+}
+
+std::string TextOf(const MQTTProperty& property) {
+  return {property.value.data.data, property.value.data.data + property.value.data.len};
+}
+
+Message ReadMessage(std::string_view topic, const MQTTAsync_message& received) {
+  const auto* payload = static_cast<const char*>(received.payload);
+  Message message{.Topic = std::string(topic),
+                  .Payload = {payload, payload + received.payloadlen},
+                  .Qos = static_cast<Qos>(received.qos)};
+  for (const MQTTProperty& property : Entries(&received.properties)) {
+    if (property.identifier == MQTTPROPERTY_CODE_SUBSCRIPTION_IDENTIFIER) {
+      message.SubscriptionIdentifiers.push_back(property.value.integer4);
+    } else if (property.identifier == MQTTPROPERTY_CODE_CONTENT_TYPE) {
+      message.ContentType = TextOf(property);
+    } else if (property.identifier == MQTTPROPERTY_CODE_PAYLOAD_FORMAT_INDICATOR) {
+      message.Format = static_cast<PayloadFormat>(property.value.byte);
+    }
+  }
+  return message;
+}
+
+/// The properties of an outgoing packet. Paho copies them, and what they point to.
+class Properties {
+ public:
+  Properties() = default;
+  Properties(const Properties&) = delete;
+  Properties& operator=(const Properties&) = delete;
+  ~Properties() { MQTTProperties_free(&list_); }
+
+  void Add(MQTTProperty property) { MQTTProperties_add(&list_, &property); }
+  const MQTTProperties& Get() const { return list_; }
+
+ private:
+  MQTTProperties list_ = MQTTProperties_initializer;
+};
+
+}  // namespace
+
+/// The one thread that calls Paho. Paho holds a process-wide lock while it looks up a name and while it calls back, so
+/// a call from any other thread could stall a frame, or meet a handler that waits for its caller.
+class Session::Worker {
+ public:
+  Worker() : stopping_(Runtime::Current().Stopping.Subscribe([this] { Stop(); })) {}
+
+  ThreadPool Thread{1};
+  /// The sessions that have a handle, which Paho's callbacks point to. Used on that thread only.
+  std::set<std::shared_ptr<Session>> Open;
+
+  /// Shared, because a session may be released after the runtime's objects are.
+  struct Holder {
+    std::shared_ptr<Worker> Shared = std::make_shared<Worker>();
+  };
+
+ private:
+  void Stop() {
+    Thread.Stop();
+    for (const auto& session : std::set(Open)) session->Destroy();
+  }
+
+  Subscription stopping_;
+};
+
+struct Session::Operation {
+  Session& Owner;
+  Subscription Pending = Runtime::Current().TrackWork();
+  CompletionSource<> Done;
+};
+
+Session::Session(std::function<void(const Message&)> on_message)
+    : on_message_(std::move(on_message)), worker_(Runtime::Current().Get<Worker::Holder>().Shared) {}
+
+Session::~Session() = default;
+
+void Session::Post(std::function<void()> job) {
+  worker_->Thread.Post([self = shared_from_this(), job = std::move(job),
+                        pending = std::make_shared<Subscription>(Runtime::Current().TrackWork())] { job(); });
+}
+
+Task<ConnectResult> Session::Open(ConnectOptions options) {
+  Post([this, options = std::move(options)] {
+    if (destroyed_) return;
+    {
+      const std::lock_guard lock(mutex_);
+      handshake_ = Runtime::Current().TrackWork();
+    }
+    if (const int status = Connect(options); status != MQTTASYNC_SUCCESS)
+      NoteEnd({}, Failure(MQTTAsync_strerror(status)));
+  });
+  return opened_.GetTask();
+}
+
+int Session::Connect(const ConnectOptions& options) {
+  const std::string client_id = options.ClientId.empty() ? Guid::NewGuid().ToCompactString() : options.ClientId;
+  MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer5;
+  const int status = MQTTAsync_createWithOptions(&handle_, ServerUri(options).c_str(), client_id.c_str(),
+                                                 MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
+  if (status != MQTTASYNC_SUCCESS) return status;
+  worker_->Open.insert(shared_from_this());
+
+  const auto on_lost = [](void* self, char*) { Self(self).NoteEnd({}); };
+  const auto on_message = [](void* self, char* topic, int length, MQTTAsync_message* received) {
+    const ScopeExit release([&] {
+      MQTTAsync_freeMessage(&received);
+      MQTTAsync_free(topic);
+    });
+    // The length is given only for a topic that holds a NUL.
+    RunGuarded(
+        [&] { Self(self).on_message_(ReadMessage(length > 0 ? std::string_view(topic, length) : topic, *received)); });
+    return 1;
+  };
+  MQTTAsync_setCallbacks(handle_, this, on_lost, on_message, nullptr);
+  MQTTAsync_setDisconnected(handle_, this, [](void* self, MQTTProperties* properties, MQTTReasonCodes reason) {
+    Disconnection disconnection{.Reason = static_cast<DisconnectReason>(reason)};
+    for (const MQTTProperty& property : Entries(properties)) {
+      if (property.identifier == MQTTPROPERTY_CODE_REASON_STRING) disconnection.ReasonString = TextOf(property);
+    }
+    Self(self).NoteEnd(std::move(disconnection));
+  });
+
+  MQTTAsync_connectOptions connect = MQTTAsync_connectOptions_initializer5;
+  connect.keepAliveInterval = static_cast<int>(options.KeepAlive.count());
+  connect.cleanstart = 1;
+  connect.connectTimeout = static_cast<int>(options.Timeout.count()) + 1;  // the caller's token comes first
+  connect.username = options.UserName.c_str();
+  if (options.Password) connect.binarypwd = {static_cast<int>(options.Password->size()), options.Password->data()};
+  connect.context = this;
+  connect.onSuccess5 = [](void* self, MQTTAsync_successData5* success) {
+    Self(self).NoteOpened({.SessionPresent = success->alt.connect.sessionPresent != 0});
+  };
+  connect.onFailure5 = [](void* self, MQTTAsync_failureData5* failure) {
+    Self(self).NoteEnd({}, ConnectFailure(*failure));
+  };
+  return MQTTAsync_connect(handle_, &connect);
+}
+
+void Session::NoteOpened(ConnectResult result) {
+  const std::lock_guard lock(mutex_);
+  if (end_) return;
+  established_ = true;
+  Runtime::Current().PostToPool([opened = opened_, result] { opened.TrySetResult(result); });
+  handshake_.Reset();
+}
+
+// Paho can report one end in several ways. The first tells the most.
+void Session::NoteEnd(Disconnection disconnection, std::exception_ptr open_error) {
+  const std::lock_guard lock(mutex_);
+  if (end_) return;
+  end_ = std::move(disconnection);
+  end_->WasConnected = established_;
+  open_error_ = std::move(open_error);
+  Post([this] { Destroy(); });
+}
+
+void Session::Close() { NoteEnd({}); }
+
+void Session::Disconnect() {
+  // Paho sends the DISCONNECT of a connection that still stands as it destroys the handle.
+  NoteEnd({.Reason = DisconnectReason::NormalDisconnection});
+}
+
+void Session::Destroy() {
+  if (std::exchange(destroyed_, true)) return;
+  if (handle_) MQTTAsync_destroy(&handle_);
+  const auto self = shared_from_this();
+  worker_->Open.erase(self);
+
+  std::list<Operation> unanswered;
+  const std::lock_guard lock(mutex_);
+  unanswered.swap(operations_);
+  Runtime& runtime = Runtime::Current();
+  for (const Operation& operation : unanswered) {
+    runtime.PostToPool([done = operation.Done] { done.TrySetException(Failure("it ended")); });
+  }
+  if (established_) {
+    runtime.PostToPool([ended = ended_, end = end_.value_or(Disconnection())] { ended.TrySetResult(end); });
+  } else {
+    const ConnectFailedError given_up("The broker sent no CONNACK in time.", ConnectReason::UnspecifiedError);
+    runtime.PostToPool([opened = opened_, error = open_error_ ? open_error_ : std::make_exception_ptr(given_up)] {
+      opened.TrySetException(error);
+    });
+  }
+  handshake_.Reset();
+}
+
+Task<> Session::Run(Command command) {
+  const CompletionSource<> done;
+  Post([this, done, command = std::move(command)] {
+    std::unique_lock lock(mutex_);
+    Operation& operation = operations_.emplace_back(Operation{.Owner = *this, .Done = done});
+    lock.unlock();
+
+    MQTTAsync_responseOptions response = MQTTAsync_responseOptions_initializer;
+    response.context = &operation;
+    response.onSuccess5 = [](void* context, MQTTAsync_successData5*) {
+      auto& answered = *static_cast<Operation*>(context);
+      answered.Owner.Finish(answered, nullptr);
+    };
+    response.onFailure5 = [](void* context, MQTTAsync_failureData5* failure) {
+      auto& failed = *static_cast<Operation*>(context);
+      const bool refused = static_cast<int>(failure->reasonCode) >= kFirstFailureReason;
+      failed.Owner.Finish(failed, refused ? nullptr : Failure(failure->message));
+    };
+    const int status = handle_ ? command(handle_, response) : MQTTASYNC_DISCONNECTED;
+    if (status != MQTTASYNC_SUCCESS) Finish(operation, Failure(MQTTAsync_strerror(status)));
+  });
+  return done.GetTask();
+}
+
+void Session::Finish(Operation& operation, std::exception_ptr error) {
+  Runtime::Current().PostToPool(
+      [done = operation.Done, error = std::move(error)] { error ? done.TrySetException(error) : done.TrySetResult(); });
+  const std::lock_guard lock(mutex_);
+  operations_.remove_if([&](const Operation& each) { return &each == &operation; });
+}
+
+Task<> Session::Subscribe(SubscribeOptions options) {
+  for (const TopicFilter& filter : options.TopicFilters) {
+    co_await Run([filter, id = options.SubscriptionIdentifier](MQTTAsync handle, MQTTAsync_responseOptions& response) {
+      Properties properties;
+      if (id != 0) properties.Add({MQTTPROPERTY_CODE_SUBSCRIPTION_IDENTIFIER, {.integer4 = id}});
+      response.properties = properties.Get();
+      return MQTTAsync_subscribe(handle, filter.Topic.c_str(), static_cast<int>(filter.Qos), &response);
+    });
+  }
+}
+
+Task<> Session::Unsubscribe(std::vector<std::string> topics) {
+  return Run([topics = std::move(topics)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+    std::vector<char*> texts;
+    texts.reserve(topics.size());
+    for (std::string& topic : topics) texts.push_back(topic.data());
+    return MQTTAsync_unsubscribeMany(handle, static_cast<int>(texts.size()), texts.data(), &response);
+  });
+}
+
+Task<> Session::Publish(Message message) {
+  return Run([message = std::move(message)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+    Properties properties;
+    if (message.Format == PayloadFormat::CharacterData) {
+      properties.Add({MQTTPROPERTY_CODE_PAYLOAD_FORMAT_INDICATOR, {.byte = 1}});
+    }
+    if (auto& type = message.ContentType) {
+      MQTTProperty property{MQTTPROPERTY_CODE_CONTENT_TYPE};
+      property.value.data = {static_cast<int>(type->size()), type->data()};
+      properties.Add(property);
+    }
+    MQTTAsync_message outgoing = MQTTAsync_message_initializer;
+    outgoing.payload = message.Payload.data();
+    outgoing.payloadlen = static_cast<int>(message.Payload.size());
+    outgoing.qos = static_cast<int>(message.Qos);
+    outgoing.properties = properties.Get();
+    return MQTTAsync_sendMessage(handle, message.Topic.c_str(), &outgoing, &response);
+  });
+}
+
+}  // namespace Tavimor::Mqtt

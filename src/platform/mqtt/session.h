@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+
+#include <MQTTAsync.h>
+
+#include "base/async/task.h"
+#include "base/subscription.h"
+#include "platform/mqtt/protocol.h"
+
+namespace Tavimor::Mqtt {
+
+/// One connection, from the attempt to its end, on a Paho handle of its own, so that no late callback can be taken for
+/// that of another. Usable from any thread; its tasks end on the pool. However it ends, it closes itself.
+class Session : public std::enable_shared_from_this<Session> {
+ public:
+  /// `on_message` is called on Paho's receiving thread.
+  explicit Session(std::function<void(const Message&)> on_message);
+  ~Session();
+
+  Task<ConnectResult> Open(ConnectOptions options);
+
+  /// Ends when a connection that was established does.
+  Task<Disconnection> Ended() const { return ended_.GetTask(); }
+
+  Task<> Subscribe(SubscribeOptions options);
+  Task<> Unsubscribe(std::vector<std::string> topics);
+  Task<> Publish(Message message);
+
+  /// Sends a DISCONNECT and closes.
+  void Disconnect();
+
+  /// Whatever is under way fails.
+  void Close();
+
+ private:
+  class Worker;
+  struct Operation;
+  using Command = std::function<int(MQTTAsync handle, MQTTAsync_responseOptions& response)>;
+
+  void Post(std::function<void()> job);
+  Task<> Run(Command command);
+  void Finish(Operation& operation, std::exception_ptr error);
+  void NoteOpened(ConnectResult result);
+  void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr);
+
+  // On the worker.
+  int Connect(const ConnectOptions& options);
+  void Destroy();
+
+  const std::function<void(const Message&)> on_message_;
+  const std::shared_ptr<Worker> worker_;
+  MQTTAsync handle_ = nullptr;  // the worker's
+  bool destroyed_ = false;      // the worker's
+  const CompletionSource<ConnectResult> opened_;
+  const CompletionSource<Disconnection> ended_;
+
+  std::mutex mutex_;
+  bool established_ = false;
+  std::optional<Disconnection> end_;
+  std::exception_ptr open_error_;
+  Subscription handshake_;  // counts the opening, and later the closing, as pending work
+  std::list<Operation> operations_;
+};
+
+}  // namespace Tavimor::Mqtt
