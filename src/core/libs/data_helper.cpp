@@ -3,8 +3,8 @@
 #include "base/files.h"
 #include "base/url.h"
 #include "core/libs/log_helper.h"
-#include "platform/android/java_bridge.h"
 #include "platform/storage/preferences.h"
+#include "sdkkit/files/file_util.h"
 
 namespace Tavimor::Services::Core::Libs {
 namespace {
@@ -78,15 +78,7 @@ void ConcreteDataFileAgent::DeleteKey(std::string_view key) { Preferences::Insta
 
 void ConcreteDataFileAgent::DeleteData() { Preferences::Instance().DeleteAll(); }
 
-fs::path ConcreteDataFileAgent::InternalPersistentPath() {
-  try {
-    const Android::JavaObject activity = Android::JavaBridge::Instance().CurrentActivity();
-    return activity.Call<Android::JavaObject>("getFilesDir").Call<std::string>("toString");
-  } catch (const Android::JavaError&) {
-    Log::Exception(std::current_exception());
-    return Runtime::Current().Folders().Data;
-  }
-}
+fs::path ConcreteDataFileAgent::InternalPersistentPath() { return ViviRor::Util::FileUtil::InternalPersistentPath(); }
 
 void ConcreteDataFileAgent::WriteFile(const fs::path& path, std::string_view contents) {
   const Folders& folders = Runtime::Current().Folders();
