@@ -1,0 +1,28 @@
+package android.app;
+
+import java.io.File;
+import java.util.concurrent.Executor;
+import java.util.concurrent.Executors;
+
+/** Stands in for the platform's activity: a files folder, and a UI thread that is not the game's main thread. */
+public class Activity {
+  private static final Executor uiThread = Executors.newSingleThreadExecutor(task -> {
+    Thread thread = new Thread(task, "ui");
+    thread.setDaemon(true);
+    return thread;
+  });
+
+  private final File filesDir;
+
+  protected Activity(File filesDir) {
+    this.filesDir = filesDir;
+  }
+
+  public File getFilesDir() {
+    return filesDir;
+  }
+
+  public void runOnUiThread(Runnable task) {
+    uiThread.execute(task);
+  }
+}
