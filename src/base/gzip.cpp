@@ -52,11 +52,11 @@ bool HasZlibHeader(std::string_view bytes) {
 
 }  // namespace
 
-std::string Gzip(std::string_view bytes) {
+std::string Gzip(std::string_view bytes, GzipEffort effort) {
   constexpr int kDefaultMemoryLevel = 8;
+  const int level = effort == GzipEffort::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION;
   z_stream stream = StreamOver(bytes);
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, kGzip, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) !=
-      Z_OK) {
+  if (deflateInit2(&stream, level, Z_DEFLATED, kGzip, kDefaultMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::bad_alloc();
   }
   const StreamCloser closer(&stream, deflateEnd);

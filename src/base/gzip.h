@@ -11,7 +11,9 @@ namespace Tavimor {
 /// A few kilobytes from a peer can expand to gigabytes, so what is unpacked into memory has a limit.
 inline constexpr size_t kMaxUnpackedSize = size_t{256} << 20;
 
-std::string Gzip(std::string_view bytes);
+enum class GzipEffort { Default, Fastest };
+
+std::string Gzip(std::string_view bytes, GzipEffort effort = GzipEffort::Default);
 
 /// Whether `bytes` start as a gzip stream does.
 inline bool IsGzip(std::string_view bytes) { return bytes.starts_with("\x1F\x8B"); }
