@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "platform/runtime/log.h"
 #include "sdkkit/agent/agent_hub.h"
+#include "sdkkit/config/product_catalogue.h"
 
 namespace ViviRor::Agent {
 
@@ -27,6 +28,8 @@ void BasePayAgent::callRequestProductInfo(std::vector<ProductRequestInfo> produc
   requestInfoCaches = std::move(products);
   recvInitProductInfos("");
 }
+
+std::vector<Config::ProductInfoIAP> BasePayAgent::ArgToProductInfos(const std::string&) { return {}; }
 
 auto BasePayAgent::callGetMetaProductsInfo() -> Task<IResult<std::vector<MetaProductInfo>>> {
   return CompletedTask(IResult<std::vector<MetaProductInfo>>{.isOk = true});

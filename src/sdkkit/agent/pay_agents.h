@@ -10,6 +10,10 @@
 #include "sdkkit/agent/params.h"
 #include "sdkkit/agent/sdk_agent.h"
 
+namespace ViviRor::Config {
+struct ProductInfoIAP;
+}
+
 namespace ViviRor::Agent {
 
 /// Marks an interface that agents may have beside their role; `AgentHub::GetInterfaces` finds those that do.
@@ -128,6 +132,8 @@ class BasePayAgent : public SdkAgent {
   virtual void recvInitProductInfos(const std::string& arg) = 0;
   virtual void recvProductInfoSuccess(const std::string& /*arg*/) {}
   virtual void recvProductInfoFail(const std::string& /*arg*/) {}
+  /// Reads the argument of `recvProductInfoSuccess`.
+  virtual std::vector<Config::ProductInfoIAP> ArgToProductInfos(const std::string& arg);
   virtual Task<IResult<std::vector<MetaProductInfo>>> callGetMetaProductsInfo();
 
   // Orders of earlier runs.
