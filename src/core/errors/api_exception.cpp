@@ -65,7 +65,8 @@ std::string ApiError::ToString() const {
 ApiException::ApiException(const std::string& message, int statusCode, std::optional<std::string> response,
                            Http::Headers headers, ErrorResponse result, std::exception_ptr innerException)
     : ApiError(message, statusCode, std::move(response), std::move(headers), std::move(innerException)),
-      result_(std::move(result)) {
+      result_(std::move(result)),
+      has_server_body_(true) {
   if (!result_.Errordetails) result_.Errordetails.emplace();
   result_.Errordetails->Set("TraceId", TraceId(Headers()));
 }

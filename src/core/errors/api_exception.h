@@ -86,9 +86,12 @@ class ApiException : public ApiError {
 
   /// Its `Errordetails` are present and hold "TraceId".
   const ErrorResponse& Result() const { return result_; }
+  /// Whether the server sent that body.
+  bool HasServerBody() const { return has_server_body_; }
 
  private:
   ErrorResponse result_;
+  bool has_server_body_ = false;
 };
 
 }  // namespace Tavimor::Services::Core::Errors

@@ -36,6 +36,9 @@ struct BuildSettings {
   std::string ProjectPassword;
   /// For "purchase_records.bytes".
   std::string PurchaseLogPassword;
+
+  /// The AES key, in 16 ASCII characters, of the custom data that web pages send. Shared with their back-end.
+  std::string PageDataKey;
 };
 
 }  // namespace Tavimor
