@@ -9,6 +9,7 @@
 
 #include "base/enum.h"
 #include "base/json/value.h"
+#include "platform/scene/shared_assets.h"
 #include "platform/scene/template.h"
 
 namespace Tavimor {
@@ -81,6 +82,9 @@ class Fields {
 
   template <typename T>
   static constexpr bool kIsRecord = requires(T& record, Fields& fields) { record.DeclareFields(fields); };
+  /// A record whose live form differs from its stored one converts between them in `OnBeforeStore` and `OnAfterLoad`.
+  template <typename T>
+  static constexpr bool kHasHooks = requires(T& record) { record.OnAfterLoad(); };
 
   static void Read(bool& to, const Json::Value& json, const PathOrigin&) { to = json.AsBool(); }
   static void Read(int& to, const Json::Value& json, const PathOrigin&) { to = json.AsInt(); }
@@ -98,6 +102,7 @@ class Fields {
   static void Read(T& to, const Json::Value& json, const PathOrigin& origin) {
     if constexpr (kIsRecord<T>) {
       Of(to).ReadFrom(json, origin);
+      if constexpr (kHasHooks<T>) to.OnAfterLoad();
     } else {
       static_assert(std::is_enum_v<T>, "This type cannot be a stored field.");
       if constexpr (NamedEnum<T>) {
@@ -123,6 +128,10 @@ class Fields {
     }
   }
   template <typename T>
+  static void Read(std::shared_ptr<T>& to, const Json::Value& json, const PathOrigin&) {
+    to = json.IsNull() ? nullptr : SharedAssets::Instance().Require<T>(json.AsString());
+  }
+  template <typename T>
   static void Read(std::optional<T>& to, const Json::Value& json, const PathOrigin& origin) {
     json.IsNull() ? to.reset() : Read(to.emplace(), json, origin);
   }
@@ -135,7 +144,9 @@ class Fields {
   template <typename T>
   static void Copy(T& to, T& from, const Copies& copies) {
     if constexpr (kIsRecord<T>) {
+      if constexpr (kHasHooks<T>) from.OnBeforeStore();
       Of(to).CopyFrom(Of(from), copies);
+      if constexpr (kHasHooks<T>) to.OnAfterLoad();
     } else {
       to = from;
     }

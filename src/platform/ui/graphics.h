@@ -5,6 +5,10 @@
 #include "platform/scene/component.h"
 #include "platform/ui/layout.h"
 
+namespace Tavimor::Render {
+class Material;
+}
+
 namespace Tavimor::Ui {
 
 /// The name of a picture; empty for none.
@@ -40,6 +44,8 @@ class Image : public Component {
   Color Tint;
   /// How much of it is drawn, from 0 to 1.
   float Fill = 1;
+  /// Null for the usual one.
+  std::shared_ptr<Render::Material> Material;
 
   void DeclareFields(Fields& fields) override;
 };
