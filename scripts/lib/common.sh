@@ -2,10 +2,16 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 
-# Installs those of scripts/lib/packages.txt that this machine lacks.
+# listed_packages [SECTION...]: the packages under those headings of scripts/lib/packages.txt.
+listed_packages() {
+  awk -v wanted=" $* " '/^\[/ { on = index(wanted, " " substr($1, 2, length($1) - 2) " ") } on && /^[a-z]/ { print $1 }' \
+    scripts/lib/packages.txt
+}
+
+# install_packages [SECTION...]: installs what this machine lacks of the usual packages, and of those sections.
 install_packages() {
   local package missing=() as_root=()
-  for package in $(grep -v '^#' scripts/lib/packages.txt); do
+  for package in $(listed_packages tools libraries "$@"); do
     [[ $(dpkg-query -W -f '${db:Status-Status}' "$package" 2>/dev/null) == installed ]] || missing+=("$package")
   done
   ((${#missing[@]})) || return 0

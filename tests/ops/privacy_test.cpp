@@ -190,6 +190,11 @@ TEST_F(Consent, SendsTheSessionAndTheDeviceIdToTheBackEndAlone) {
     EXPECT_EQ(headers.Contains("Authorization"), trusted) << url;
     EXPECT_EQ(headers.Contains("x-unique-id"), trusted) << url;
   }
+  core.Backend().On("/moved", Reply::Redirect(foreign.UrlOf("/a")));
+  EXPECT_EQ(runtime.Await(PrivacyPopWindow::GetHTMLString("/moved")), "<p>");
+  for (const char* name : {"Authorization", "x-unique-id"})
+    EXPECT_FALSE(foreign.Requests().back().Headers.Contains(name));
+
   EXPECT_FALSE(runtime.Await(PrivacyPopWindow::GetHTMLString("/missing")));
   EXPECT_FALSE(runtime.Await(PrivacyPopWindow::GetHTMLString("ftp://pages.test/")));
 }

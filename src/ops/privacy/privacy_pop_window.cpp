@@ -36,8 +36,8 @@ Task<std::optional<std::string>> PrivacyPopWindow::GetHTMLString(std::string url
   const auto agreements = PrivacyViewManager::Instance().agreementClient;
   if (!agreements) co_return std::nullopt;
 
-  Http::Request request{.Url = std::move(url)};
-  if (!IsOwnAddress(*agreements->HttpClient(), request.Url)) request.OmittedDefaults = {"Authorization", "x-unique-id"};
+  Http::Request request{.Url = std::move(url), .PrivateHeaders = {"Authorization", "x-unique-id"}};
+  if (!IsOwnAddress(*agreements->HttpClient(), request.Url)) request.OmittedDefaults = request.PrivateHeaders;
   try {
     const Http::Response response = co_await agreements->HttpClient()->Send(std::move(request));
     co_return response.Status == 200 ? std::optional(DecodeText(response.Body)) : std::nullopt;

@@ -35,6 +35,7 @@ void Redirect(Outgoing& outgoing, const Response& redirect) {
   Request& request = outgoing.Message;
   if (target->Origin() != outgoing.Target.Origin()) {
     for (const std::string_view name : {"Authorization", "Cookie", "Host"}) request.Headers.Remove(name);
+    for (const std::string& name : request.PrivateHeaders) request.Headers.Remove(name);
   }
   if (redirect.Status == 303 ? request.Method != "HEAD" : redirect.Status < 303 && request.Method == "POST") {
     request.Method = "GET";

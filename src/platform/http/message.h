@@ -16,6 +16,8 @@ struct Request {
   std::string Body;
   /// The names of default headers that this request goes without.
   std::vector<std::string> OmittedDefaults;
+  /// The names of headers that a redirect to another origin drops, as it always does "Authorization" and "Cookie".
+  std::vector<std::string> PrivateHeaders;
   /// Fails with Failure::Insecure rather than send anything over plain HTTP, be it after a redirect.
   bool HttpsOnly = false;
 };
