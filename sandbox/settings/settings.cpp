@@ -5,6 +5,15 @@ namespace Tavimor::Sandbox {
 BuildSettings DefaultSettings() {
   BuildSettings settings;
 
+  settings.AccountPortalUrl = "https://account.example.test";
+  settings.TestAccountPortalUrl = "https://account.staging.example.test";
+  settings.TestDomainSuffix = ".staging.example.test";
+  for (const std::string provider : {"qq", "163", "gmail", "126", "sina", "sohu", "hotmail"}) {
+    settings.WebmailPages[provider] = "https://mail.example.test/" + provider;
+  }
+  settings.WebmailPages["Outlook"] = settings.WebmailPages["hotmail"];
+  settings.SearchUrl = "https://search.example.test";
+
   settings.DesIvText = "mossy_iv";
   settings.ConfigurationKey = "cobalt_heron";
   settings.ProjectPassword = "tandem_orchard";

@@ -28,6 +28,15 @@ struct BuildSettings {
   /// The server-address service, as in "https://addr.example.test:17233".
   std::string DefaultResolveURL;
 
+  /// The web account portal, without a final "/". The test portal serves a build whose API host ends with the suffix.
+  std::string AccountPortalUrl;
+  std::string TestAccountPortalUrl;
+  std::string TestDomainSuffix;
+  /// Where a player reads a confirmation mail: start pages by the keywords "qq", "163", "gmail", "126", "sina", "sohu",
+  /// "hotmail" and "Outlook", and a search engine for any other domain.
+  std::map<std::string, std::string, std::less<>> WebmailPages;
+  std::string SearchUrl;
+
   /// Shared with the packaging tool. The kit's DES text cipher uses the first 8 characters of each.
   std::string DesIvText;
   /// For "distroConfig.bytes" and "engine_state".

@@ -17,18 +17,26 @@ std::string KeyBytes(std::string_view text) {
   return bytes;
 }
 
-std::string Vector() { return KeyBytes(Runtime::Current().Settings().DesIvText); }
-
 }  // namespace
 
 std::string Encrypt(std::optional<std::string_view> cleartext, std::string_view password) {
-  return cleartext ? ToBase64(DesCbcEncrypt(*cleartext, KeyBytes(password), Vector())) : "";
+  return EncryptWithVector(cleartext, password, Runtime::Current().Settings().DesIvText);
 }
 
 std::string Decrypt(std::optional<std::string_view> ciphertext, std::string_view password) {
+  return DecryptWithVector(ciphertext, password, Runtime::Current().Settings().DesIvText);
+}
+
+std::string EncryptWithVector(std::optional<std::string_view> cleartext, std::string_view password,
+                              std::string_view vector) {
+  return cleartext ? ToBase64(DesCbcEncrypt(*cleartext, KeyBytes(password), KeyBytes(vector))) : "";
+}
+
+std::string DecryptWithVector(std::optional<std::string_view> ciphertext, std::string_view password,
+                              std::string_view vector) {
   if (!ciphertext || ciphertext->empty()) return "";
   try {
-    return DecodeText(DesCbcDecrypt(FromBase64(*ciphertext), KeyBytes(password), Vector()));
+    return DecodeText(DesCbcDecrypt(FromBase64(*ciphertext), KeyBytes(password), KeyBytes(vector)));
   } catch (const Error&) {
     throw CryptoError("密钥错误,数据包解密失败.", std::current_exception());
   }

@@ -17,4 +17,10 @@ std::string Encrypt(std::optional<std::string_view> cleartext, std::string_view 
 /// An absent or empty text gives the empty text. Every failure is a `CryptoError`.
 std::string Decrypt(std::optional<std::string_view> ciphertext, std::string_view password);
 
+/// The same with the first 8 characters of `vector` in place of the build's.
+std::string EncryptWithVector(std::optional<std::string_view> cleartext, std::string_view password,
+                              std::string_view vector);
+std::string DecryptWithVector(std::optional<std::string_view> ciphertext, std::string_view password,
+                              std::string_view vector);
+
 }  // namespace ViviRor::Util::EncryptHandler

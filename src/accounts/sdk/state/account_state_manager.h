@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "accounts/clients/clients.h"
+#include "accounts/sdk/state/sdk_events.h"
+#include "base/async/observable.h"
+#include "sdkkit/config/game_config.h"
+
+namespace Tavimor::Services::Core {
+class TavimorSdkHttpClient;
+class TavimorServiceCore;
+}  // namespace Tavimor::Services::Core
+
+namespace ViviRor::Agent {
+class AgentHub;
+}
+
+namespace Tavimor::Services::Accounts::Sdk {
+
+/// The two account clients, on the core's shared HTTP client.
+struct APIsClient {
+  explicit APIsClient(std::shared_ptr<Services::Core::TavimorServiceCore> core);
+
+  Services::Core::TavimorSdkHttpClient& Client() const;
+
+  std::shared_ptr<Services::Core::TavimorServiceCore> Core;
+  std::shared_ptr<UserAuthService::UserAuthClient> UserAuth;
+  std::shared_ptr<UserAuthService::UserProfileClient> UserProfile;
+};
+
+/// The one holder of the account state: it records sign-ins, stores the session for the next start, and knows which
+/// accounts the distro accepts. The SDK's bootstrap makes it. Main thread only.
+class AccountStateManager : public std::enable_shared_from_this<AccountStateManager> {
+ public:
+  /// Before the bootstrap, the first throws `InvalidOperationError` and the second gives null.
+  static AccountStateManager& Instance();
+  static AccountStateManager* TryInstance();
+
+  /// Restores a stored session's token. That authorises requests, but nobody is signed in until a renewal.
+  AccountStateManager(std::shared_ptr<Services::Core::TavimorServiceCore> core,
+                      std::shared_ptr<ViviRor::Config::GameConfig> config);
+
+  bool HasLoggedIn() const { return State->Status == LoginStatus::LoggedIn; }
+  ViviRor::Agent::AgentHub& Hub() const;
+
+  /// Records and stores a sign-in, and raises no event. An incomplete reply throws, and changes nothing.
+  void Login(UniversalSdkType loginBy, const UserAuthService::LoginReply& reply);
+  void Login(const UserAuthService::LoginReply& reply, const GrantInfo& grantInfo);
+  /// Both forget the user and the session without telling the service; only the first raises `LogoutAction`.
+  void Logout();
+  void ExternalLogout();
+
+  /// One attempt to renew the stored session, begun at once. A failure signs nobody out.
+  Observable<bool> Renew();
+  Observable<bool> Renew(UniversalSdkType loginType);
+
+  bool AcceptLoginType(UniversalSdkType accountType) const;
+  bool AcceptRegisterType(UniversalSdkType accountType) const;
+  /// Whether the distro has no password accounts.
+  bool OnlyLoginByOAuth() const;
+  /// `Email`, `Phone`, or `Unknown` for any other text.
+  static UniversalSdkType MatchAccountTypeByAccount(std::string_view account);
+
+  // The steps of a renewal, which `AccountSdk::Renew` shares.
+
+  /// The stored session, if it has a token.
+  std::optional<Session> StoredSession() const;
+  /// A session by e-mail and one by phone stand for each other.
+  bool CanRenew(UniversalSdkType loginType) const;
+  /// Ends on the main thread, after 10 s at the latest.
+  Task<UserAuthService::LoginReply> FetchProfile() const;
+  void CompleteRenewal(UniversalSdkType loginType, const UserAuthService::LoginReply& reply);
+  void ReportFailedRenewal(std::exception_ptr error, int32_t code = 0, std::string message = {}) const;
+  /// If `failure` is a ban, marks the user so, unless the ban is another's than the signed-in user's.
+  void RecordBan(const LoginFailure& failure);
+
+  const std::shared_ptr<Services::Core::TavimorServiceCore> Core;
+  const std::shared_ptr<ViviRor::Config::GameConfig> Config;
+  const std::shared_ptr<SdkState> State = std::make_shared<SdkState>();
+  SdkEvents& Events = SdkEvents::Instance();
+  APIsClient Client;
+
+ private:
+  Task<bool> TryRenew(UniversalSdkType loginType);
+  void AdoptPasswordRules();
+  bool HasGrantType(UniversalSdkType type) const;
+  void ListenForNativeLogout();
+  void onAgentLogout();
+
+  Subscription native_logout_;
+};
+
+}  // namespace Tavimor::Services::Accounts::Sdk
