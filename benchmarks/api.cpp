@@ -21,7 +21,8 @@ struct GameServer : Process {
   explicit GameServer(Duration thinking_time) {
     Runtime.Settings().HostMap[std::string(kHost) + ":443"] = Server.Address();
     Runtime.Settings().TrustedRoots = {Root.Pem()};
-    Player.HttpClient()->EditDefaultHeaders([](Http::Headers& headers) { headers.Set("Authorization", "Bearer token"); });
+    Player.HttpClient()->EditDefaultHeaders(
+        [](Http::Headers& headers) { headers.Set("Authorization", "Bearer token"); });
     Server.On("*", [thinking_time](const Sandbox::Request&) {
       if (thinking_time > Duration::zero()) std::this_thread::sleep_for(thinking_time);
       return Sandbox::Reply::Json(std::string(kReply));
@@ -51,10 +52,11 @@ class BareClient {
     curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, "");
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &body_);
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, +[](char* bytes, size_t, size_t size, void* body) {
-      static_cast<std::string*>(body)->append(bytes, size);
-      return size;
-    });
+    curl_easy_setopt(
+        handle_, CURLOPT_WRITEFUNCTION, +[](char* bytes, size_t, size_t size, void* body) {
+          static_cast<std::string*>(body)->append(bytes, size);
+          return size;
+        });
   }
   ~BareClient() {
     curl_easy_cleanup(handle_);

@@ -36,12 +36,16 @@ std::string PlayerRecord(size_t bytes) {
   return with_entries(static_cast<int>(bytes * kSample / with_entries(kSample).size()));
 }
 
-void ReadRecord(const std::string& text) { Require(!Json::Read<ApiPlayerData>(text).ActorDatas->empty(), "it has actors"); }
+void ReadRecord(const std::string& text) {
+  Require(!Json::Read<ApiPlayerData>(text).ActorDatas->empty(), "it has actors");
+}
 
 /// One picture at any resolution: smooth shading with grain, as in a photograph, in 8-bit colours.
 std::vector<Color> Photograph(int width, int height) {
   std::minstd_rand grain;
-  const auto channel = [&](float shade) { return std::round(20 + shade * 200 + static_cast<float>(grain() % 9)) / 255; };
+  const auto channel = [&](float shade) {
+    return std::round(20 + shade * 200 + static_cast<float>(grain() % 9)) / 255;
+  };
   std::vector<Color> pixels;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

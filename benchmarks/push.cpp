@@ -19,12 +19,13 @@ class BareClient {
   BareClient(const Sandbox::Broker& broker, const char* id, Arrivals& arrivals) : arrivals_(arrivals) {
     MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer5;
     MQTTAsync_createWithOptions(&handle_, broker.Address().c_str(), id, MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
-    MQTTAsync_setMessageArrivedCallback(handle_, &arrivals, [](void* counter, char* topic, int, MQTTAsync_message* message) {
-      MQTTAsync_freeMessage(&message);
-      MQTTAsync_free(topic);
-      static_cast<Arrivals*>(counter)->release();
-      return 1;
-    });
+    MQTTAsync_setMessageArrivedCallback(handle_, &arrivals,
+                                        [](void* counter, char* topic, int, MQTTAsync_message* message) {
+                                          MQTTAsync_freeMessage(&message);
+                                          MQTTAsync_free(topic);
+                                          static_cast<Arrivals*>(counter)->release();
+                                          return 1;
+                                        });
     MQTTAsync_connectOptions connect = MQTTAsync_connectOptions_initializer5;
     connect.context = &arrivals;
     connect.onSuccess5 = Count;
@@ -75,9 +76,11 @@ Outcome PushDelivery() {
   bare.Subscribe("c/bare");
 
   const auto client = Infra::Messaging::MessagingClient::Create(7, "push.example.test");
-  client->OpenSubscribingConnection("ours")->OnReceiveStringMessage.Add([&](const auto&, const auto&) { arrivals.release(); });
+  client->OpenSubscribingConnection("ours")->OnReceiveStringMessage.Add(
+      [&](const auto&, const auto&) { arrivals.release(); });
   Wait(client->ConnectAsUser(1, "token"));
-  for (int tries = 0; publisher.Publish("c/ours"), !arrivals.try_acquire_for(1s);) Require(++tries < 20, "it subscribes");
+  for (int tries = 0; publisher.Publish("c/ours"), !arrivals.try_acquire_for(1s);)
+    Require(++tries < 20, "it subscribes");
 
   const auto deliver = [&](const char* topic) {
     for (int message = 0; message < kMessages; ++message) {

@@ -74,18 +74,28 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 }  // namespace
 
 std::u16string ToUtf16(std::string_view text) {
-  std::u16string units;
-  units.reserve(text.size());
+  std::u16string units(text.size(), u'\0');
+  units.resize(ToUtf16(text, units.data()));
+  return units;
+}
+
+size_t ToUtf16(std::string_view text, char16_t* units) {
+  // Most texts are plain ASCII, and this loop has no branch to keep the compiler from widening many bytes at once.
+  unsigned char all_bits = 0;
+  for (size_t i = 0; i < text.size(); ++i) all_bits |= units[i] = static_cast<unsigned char>(text[i]);
+  if (all_bits < 0x80) return text.size();
+
+  size_t count = 0;
   while (!text.empty()) {
     const char32_t character = TakeCharacter(text);
     if (character < kFirstSupplementary) {
-      units += static_cast<char16_t>(character);
+      units[count++] = static_cast<char16_t>(character);
     } else {
-      units += static_cast<char16_t>(kFirstLeadSurrogate + ((character - kFirstSupplementary) >> 10));
-      units += static_cast<char16_t>(kFirstTrailSurrogate + (character & 0x3FF));
+      units[count++] = static_cast<char16_t>(kFirstLeadSurrogate + ((character - kFirstSupplementary) >> 10));
+      units[count++] = static_cast<char16_t>(kFirstTrailSurrogate + (character & 0x3FF));
     }
   }
-  return units;
+  return count;
 }
 
 std::string ToUtf8(std::u16string_view text) {

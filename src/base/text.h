@@ -12,6 +12,8 @@ namespace Tavimor {
 // Encodings
 
 std::u16string ToUtf16(std::string_view text);
+/// Writes to `units`, which has room for `text.size()` of them, and returns how many it wrote.
+size_t ToUtf16(std::string_view text, char16_t* units);
 /// A surrogate without its partner becomes U+FFFD.
 std::string ToUtf8(std::u16string_view text);
 std::string ToUtf8(char32_t character);

@@ -172,6 +172,7 @@ struct Converter<T> {
   static void Read(Node node, T& target) {
     target = T();
     if (node.IsNull()) return;
+    if constexpr (requires { target.Reserve(0); }) target.Reserve(node.Members().size());
     for (const Node member : node.Members()) {
       const size_t size_before = target.size();
       target[Detail::KeyOf<Key>(member)] = member.As<typename T::mapped_type>();

@@ -31,14 +31,14 @@ class Document::Builder {
   static constexpr size_t max_string_size = UINT32_MAX;
   static constexpr size_t max_key_size = UINT32_MAX;
 
-  explicit Builder(Document* document) : tokens_(document->tokens_), texts_(document->texts_) {}
+  explicit Builder(Document* document) : tokens_(document->tokens_), texts_(document->texts_.get()) {}
 
   /// Throws `SyntaxError`.
   static void Fill(Document& document, std::string_view text) {
     if (text.size() > UINT32_MAX) ThrowSyntaxError("the text is too long", {});
     document.tokens_.clear();
     document.tokens_.reserve(text.size() / 6);
-    document.texts_.resize(text.size());  // no token's text is longer than its source
+    document.texts_ = std::make_unique_for_overwrite<char[]>(text.size());  // no token's text is longer than its source
 
     boost::json::parse_options options;
     options.max_depth = kMaxDepth;
@@ -70,7 +70,7 @@ class Document::Builder {
 
  private:
   bool Append(Text part) {
-    std::ranges::copy(part, texts_.data() + text_end_);
+    std::ranges::copy(part, texts_ + text_end_);
     text_end_ += static_cast<uint32_t>(part.size());
     return true;
   }
@@ -97,7 +97,7 @@ class Document::Builder {
   }
 
   std::vector<Token>& tokens_;
-  std::string& texts_;
+  char* texts_;
   std::vector<size_t> open_;
   uint32_t text_start_ = 0;
   uint32_t text_end_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,7 @@ class Document {
 
   Options options_;
   std::vector<Token> tokens_;
-  std::string texts_;
+  std::unique_ptr<char[]> texts_;
 };
 
 /// One value inside a `Document`, which must outlive it. Converters read through it.
@@ -48,8 +49,7 @@ class Node {
 
   /// The text of a string, the digits of a number, "true" or "false". Empty for the other kinds.
   std::string_view Text() const {
-    return IsContainer() ? std::string_view()
-                         : std::string_view(document_->texts_.data() + token_->Where, token_->Size);
+    return IsContainer() ? std::string_view() : std::string_view(document_->texts_.get() + token_->Where, token_->Size);
   }
 
   /// These throw `MappingError` unless this is an array, or an object.

@@ -51,8 +51,27 @@ Connections::Connections(CertificateCheck check) : check_(std::move(check)) {
 }
 
 Connections::~Connections() {
+  spare_handles_.clear();
   curl_share_cleanup(share_);
   curl_global_cleanup();
+}
+
+Connections::Handle Connections::TakeHandle() {
+  if (spare_handles_.empty()) {
+    Handle handle(curl_easy_init());
+    curl_easy_setopt(handle.get(), CURLOPT_SHARE, share_);
+    return handle;
+  }
+  Handle handle = std::move(spare_handles_.back());
+  spare_handles_.pop_back();
+  return handle;
+}
+
+void Connections::ReturnHandle(Handle handle) {
+  constexpr size_t kMostSpares = 4;
+  if (spare_handles_.size() == kMostSpares) return;
+  curl_easy_reset(handle.get());  // keeps the share
+  spare_handles_.push_back(std::move(handle));
 }
 
 Exchange::Exchange(std::shared_ptr<const Outgoing> outgoing, const std::string& address, Via via)
@@ -78,7 +97,7 @@ bool Exchange::Guarded(const auto& step) {
 }
 
 CURL* Exchange::Open() {
-  easy_.reset(curl_easy_init());
+  easy_ = outgoing_->Kept->TakeHandle();
   SetRequest();
   SetConnection();
   SetReceivers();
@@ -87,7 +106,7 @@ CURL* Exchange::Open() {
 
 void Exchange::Close(CURLcode result) {
   result_ = result;
-  easy_.reset();
+  outgoing_->Kept->ReturnHandle(std::move(easy_));
 }
 
 Response Exchange::TakeResponse() {
@@ -126,7 +145,6 @@ void Exchange::SetRequest() {
 }
 
 void Exchange::SetConnection() {
-  Set(CURLOPT_SHARE, outgoing_->Kept->Handle());
   Set(CURLOPT_CONNECT_TO, connect_to_.get());
   Set(CURLOPT_PROXY, outgoing_->Proxy.c_str());  // an empty one also overrules the environment's
   Set(CURLOPT_NOSIGNAL, 1L);

@@ -22,17 +22,24 @@ namespace Tavimor::Http {
 /// made, so two checks must never share a set.
 class Connections {
  public:
+  using Handle = Owned<CURL, curl_easy_cleanup>;
+
   explicit Connections(CertificateCheck check);
   ~Connections();
   Connections(const Connections&) = delete;
   Connections& operator=(const Connections&) = delete;
 
   const CertificateCheck& Check() const { return check_; }
-  CURLSH* Handle() const { return share_; }
+
+  /// On the I/O thread: a handle without options that uses these connections. A few that come back are used again,
+  /// because a new one allocates all its buffers anew.
+  Handle TakeHandle();
+  void ReturnHandle(Handle handle);
 
  private:
   CertificateCheck check_;
   CURLSH* share_;
+  std::vector<Handle> spare_handles_;
 };
 
 /// Where a download's body goes. Both are called on the I/O thread.
@@ -92,7 +99,7 @@ class Exchange {
   Owned<curl_slist, curl_slist_free_all> connect_to_;
   Owned<curl_slist, curl_slist_free_all> header_lines_;
   std::array<char, CURL_ERROR_SIZE> error_text_{};
-  Owned<CURL, curl_easy_cleanup> easy_;
+  Connections::Handle easy_;
 
   Response response_;
   bool has_headers_ = false;

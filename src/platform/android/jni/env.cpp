@@ -1,5 +1,7 @@
 #include "platform/android/jni/env.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include "base/text.h"
 #include "platform/android/java_object.h"
 
@@ -63,8 +65,10 @@ void ThrowIfPending(JNIEnv* env) {
 }
 
 Local<> NewString(JNIEnv* env, std::string_view text) {
-  const std::u16string units = ToUtf16(text);
-  Local<> string(env, env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size())));
+  constexpr size_t kUsualLength = 256;
+  boost::container::small_vector<char16_t, kUsualLength> units(text.size(), boost::container::default_init);
+  const auto length = static_cast<jsize>(ToUtf16(text, units.data()));
+  Local<> string(env, env->NewString(reinterpret_cast<const jchar*>(units.data()), length));
   if (!string) ThrowIfPending(env);
   return string;
 }
