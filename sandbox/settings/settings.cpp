@@ -18,6 +18,8 @@ BuildSettings DefaultSettings() {
   settings.ConfigurationKey = "cobalt_heron";
   settings.ProjectPassword = "tandem_orchard";
   settings.PurchaseLogPassword = "gravel_lanternfly";
+  settings.OrderCacheKey = "quince";
+  settings.PayerMaxPlaceholderUrl = "https://search.example.test/";
 
   return settings;
 }

@@ -10,11 +10,18 @@
 
 namespace ViviRor {
 
-void RegisterSdkKit() {
-  using namespace Agent;
+using namespace Agent;
+
+void RegisterKitAgents() {
   ComponentRegistry& registry = ComponentRegistry::Instance();
-  registry.Register<AndroidAccountAgent, AndroidPayAgent, AndroidAdAgent, AndroidSpecialAgent, BaseNativeAgent>();
+  registry.Register<BaseAccountAgent, BaseNativeAgent>();
+  registry.Register<AndroidAccountAgent, AndroidPayAgent, AndroidAdAgent, AndroidSpecialAgent>();
   registry.Register<EmptyAccountAgent, EmptyPayAgent, EmptyAdAgent, EmptySpecialAgent>();
+}
+
+void RegisterSdkKit() {
+  RegisterKitAgents();
+  ComponentRegistry& registry = ComponentRegistry::Instance();
   registry.Register<TVPopWindowView, SDKUIManager>();
   registry.Register<AnimatorAdapt, CallbackAdapt, CameraAdapt, CanvasAdapt, GridLayoutGroupAdapt, RectTransformAdapt,
                     ScrollRectAdapt, TransformAdapt, ScreenAdaptComponent>();

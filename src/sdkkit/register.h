@@ -6,4 +6,7 @@ namespace ViviRor {
 /// adaptation into its start. Call it once, before `Runtime::Start`.
 void RegisterSdkKit();
 
+/// The agents alone, which it does no harm to register again.
+void RegisterKitAgents();
+
 }  // namespace ViviRor

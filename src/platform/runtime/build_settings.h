@@ -45,6 +45,11 @@ struct BuildSettings {
   std::string ProjectPassword;
   /// For "purchase_records.bytes".
   std::string PurchaseLogPassword;
+  /// For "OCahce.txt", the Google Play orders that are not confirmed yet.
+  std::string OrderCacheKey;
+
+  /// The page that the stand-alone PayerMax agent opens in place of a payment.
+  std::string PayerMaxPlaceholderUrl;
 
   /// The AES key, in 16 ASCII characters, of the custom data that web pages send. Shared with their back-end.
   std::string PageDataKey;

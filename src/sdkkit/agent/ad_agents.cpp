@@ -106,33 +106,44 @@ void BaseAdAgent::Consume(Callbacks& callbacks) {
 }
 
 template <typename Result>
-Result AndroidAdAgent::CallForAd(std::string_view method, const std::string& adName) {
-  adConfig = GetAdByName(adName);
+Result ForwardingAdAgent::CallForAd(std::string_view method, const std::string& configuredName) {
+  adConfig = GetAdByName(configuredName);
   return Call<Result>(method, adConfig.adId, EnumName(adConfig.adType));
 }
 
-void AndroidAdAgent::LinkAgent(Android::JavaObject counterpart) {
+void ForwardingAdAgent::LinkAgent(Android::JavaObject counterpart) {
   BaseAdAgent::LinkAgent(std::move(counterpart));
+  Call("callSyncAdConfigs", Util::JsonUtil::ToJson(OfferedAds()));
+}
+
+void ForwardingAdAgent::callEntryAdScenario(const std::string& adName) {
+  CallForAd("callEntryAdScenario", ConfiguredName(adName));
+}
+
+void ForwardingAdAgent::callLoadAllAd() { Call("callLoadAllAd", Util::JsonUtil::ToJson(OfferedAds())); }
+
+void ForwardingAdAgent::callLoadAd(const std::string& adName) { CallForAd("callLoadAd", ConfiguredName(adName)); }
+
+bool ForwardingAdAgent::callIsAdReady(const std::string& adName) {
+  return CallForAd<bool>("callIsAdReady", ConfiguredName(adName));
+}
+
+void ForwardingAdAgent::callShowAd(const std::string& adName, Action onAdComplete, Action onAdFail, Action onAdClose) {
+  const std::string name = ConfiguredName(adName);
+  BaseAdAgent::callShowAd(name, std::move(onAdComplete), std::move(onAdFail), std::move(onAdClose));
+  CallForAd("callShowAd", name);
+}
+
+void AndroidAdAgent::LinkAgent(Android::JavaObject counterpart) {
   Util::ThrottleUtils::AddThrottleMethod(
       {.Tag = kLoadThrottle, .DetectTimes = 1000, .LimitCounts = 1, .BaseLockTime = 100});
-  Call("callSyncAdConfigs", Util::JsonUtil::ToJson(Ads()));
+  ForwardingAdAgent::LinkAgent(std::move(counterpart));
 }
 
 void AndroidAdAgent::callSetAdPersonalized(const std::string& type) { Call("callSetAdPersonalized", type == "0"); }
 
-void AndroidAdAgent::callEntryAdScenario(const std::string& adName) { CallForAd("callEntryAdScenario", adName); }
-
-void AndroidAdAgent::callLoadAllAd() { Call("callLoadAllAd", Util::JsonUtil::ToJson(Ads())); }
-
 void AndroidAdAgent::callLoadAd(const std::string& adName) {
-  if (Util::ThrottleUtils::CanExecute(kLoadThrottle)) CallForAd("callLoadAd", adName);
-}
-
-bool AndroidAdAgent::callIsAdReady(const std::string& adName) { return CallForAd<bool>("callIsAdReady", adName); }
-
-void AndroidAdAgent::callShowAd(const std::string& adName, Action onAdComplete, Action onAdFail, Action onAdClose) {
-  BaseAdAgent::callShowAd(adName, std::move(onAdComplete), std::move(onAdFail), std::move(onAdClose));
-  CallForAd("callShowAd", adName);
+  if (Util::ThrottleUtils::CanExecute(kLoadThrottle)) ForwardingAdAgent::callLoadAd(adName);
 }
 
 }  // namespace ViviRor::Agent

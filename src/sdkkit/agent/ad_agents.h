@@ -69,25 +69,42 @@ class BaseAdAgent : public SdkAgent {
 };
 
 /// Drives the linked ad agent of the Android side, which knows an ad by its id and the name of its type.
-class AndroidAdAgent : public BaseAdAgent {
+class ForwardingAdAgent : public BaseAdAgent {
  public:
   /// The ad that was looked up last.
   Config::AdConfig adConfig;
 
-  /// Also starts to throttle loads, and tells the Android side the ads.
+  /// Also tells the Android side the ads.
   void LinkAgent(Android::JavaObject counterpart) override;
 
-  void callSetAdPersonalized(const std::string& type) override;
   void callEntryAdScenario(const std::string& adName) override;
   void callLoadAllAd() override;
-  /// A load that follows another too closely is dropped.
   void callLoadAd(const std::string& adName) override;
   bool callIsAdReady(const std::string& adName) override;
   void callShowAd(const std::string& adName, Action onAdComplete, Action onAdFail, Action onAdClose) override;
 
+ protected:
+  ForwardingAdAgent() = default;
+
+  /// The ads that the Android side is told about.
+  virtual std::vector<Config::AdConfig> OfferedAds() { return Ads(); }
+  /// What the configuration calls the ad that the game knows as `adName`.
+  virtual std::string ConfiguredName(const std::string& adName) { return adName; }
+
  private:
   template <typename Result = void>
-  Result CallForAd(std::string_view method, const std::string& adName);
+  Result CallForAd(std::string_view method, const std::string& configuredName);
+};
+
+/// The ad agent of the channels that need none of their own.
+class AndroidAdAgent : public ForwardingAdAgent {
+ public:
+  /// Also starts to throttle loads.
+  void LinkAgent(Android::JavaObject counterpart) override;
+
+  void callSetAdPersonalized(const std::string& type) override;
+  /// A load that follows another too closely is dropped.
+  void callLoadAd(const std::string& adName) override;
 };
 
 /// Stands in when the configuration names no ad agent.

@@ -46,10 +46,10 @@ void SaveRecords() {
   FileUtil::WriteFile(FilePath(), text);
 }
 
-void ShowRecords() {
+void ShowRecords(const Records& entries) {
   Android::JavaBridge& java = Android::JavaBridge::Instance();
   java.FindClass("com.tavimorsdk.purchaserecorder.PurchaseManager")
-      .CallStatic("showInfos", java.CurrentActivity(), records());
+      .CallStatic("showInfos", java.CurrentActivity(), entries);
 }
 
 }  // namespace ViviRor::Util::PurchaseRecorder

@@ -23,7 +23,7 @@ void RecordPurchase(std::string_view name, std::string_view orderId);
 void LoadRecords();
 void SaveRecords();
 
-/// Has the Android side show the list. Throws `Android::JavaError`.
-void ShowRecords();
+/// Has the Android side show the list, or another of the same form. Throws `Android::JavaError`.
+void ShowRecords(const std::vector<std::string>& entries = records());
 
 }  // namespace ViviRor::Util::PurchaseRecorder
