@@ -23,11 +23,16 @@ install_packages() {
     apt-get -qq -o Acquire::Retries=3 -o DPkg::Lock::Timeout=120 install --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# configure PRESET: prepares build/PRESET, unless that has been done.
+configure() {
+  install_packages
+  [[ -f build/$1/build.ninja ]] || cmake --preset "$1" --log-level=WARNING >/dev/null
+}
+
 # build PRESET [TARGET...]: builds the targets, or everything, in build/PRESET.
 build() {
   local preset=$1
   shift
-  install_packages
-  [[ -f build/$preset/build.ninja ]] || cmake --preset "$preset" --log-level=WARNING
+  configure "$preset"
   cmake --build --preset "$preset" ${1:+--target "$@"}
 }
