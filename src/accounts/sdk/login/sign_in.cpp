@@ -201,7 +201,7 @@ class SignIn : public std::enable_shared_from_this<SignIn> {
     if (const auto network = UserAuthExtensions::InternetReachabilityCheck(); !network.IsOk()) return Deliver(network);
     const bool renews = auto_renew_ && Manager().StoredSession();
     Run(renews);
-    if (const auto misuse = outcome_.GetTask().Exception(); misuse && !renews) std::rethrow_exception(misuse);
+    if (const auto misuse = renews ? nullptr : outcome_.GetTask().Exception()) std::rethrow_exception(misuse);
   }
 
   Task<LoginGenericResult> Finish(CancellationToken token) const {
