@@ -87,7 +87,8 @@ TEST_F(SignIn, AChannelRevokesOnlyThePreviousSessionAndIgnoresOtherAgents) {
   runtime.Settle();
 
   EXPECT_THAT(Shown(), ElementsAre("loading 15", "login ok TapTap", "toast 登录成功", "loaded"));
-  EXPECT_THAT(Hub().Calls(AgentOf(TapTap)), ElementsAre(HasSubstr("callLoginConfirmSuccess"), R"(callLogin("hello"))", HasSubstr(R"("UserId": "tap-7")")));
+  EXPECT_THAT(Hub().Calls(AgentOf(TapTap)), ElementsAre(HasSubstr("callLoginConfirmSuccess"), R"(callLogin("hello"))",
+                                                        HasSubstr(R"("UserId": "tap-7")")));
   EXPECT_EQ(accounts.Service().UserOfToken(previous), std::nullopt);
   EXPECT_EQ(accounts.Service().UserOfToken(Token()), State().User.Id);
 }
