@@ -1,5 +1,6 @@
 #include "gameside/register.h"
 
+#include "gameside/agent_linker.h"
 #include "gameside/attributes/attribute_system.h"
 #include "gameside/camera/camera_data.h"
 #include "gameside/camera/post_effects.h"
@@ -13,6 +14,7 @@
 namespace Tavimor::GameSide {
 
 void RegisterGameSide() {
+  AgentLinker::Link();
   ComponentRegistry& registry = ComponentRegistry::Instance();
   registry.Register<CameraData, PostEffect_Dither, PostEffect_Tonemapping, PostEffect_ChromaticAberration>();
   registry.Register<ComicCameraCtrl, ComicSceneBase, FireLightFlutter, FloatingMgr, VolumeLight2D, VolumeLight2DMgr>();

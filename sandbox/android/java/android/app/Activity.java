@@ -1,11 +1,12 @@
 package android.app;
 
+import android.content.Context;
 import java.io.File;
 import java.util.concurrent.Executor;
 import java.util.concurrent.Executors;
 
 /** Stands in for the platform's activity: a files folder, and a UI thread that is not the game's main thread. */
-public class Activity {
+public class Activity extends Context {
   private static final Executor uiThread = Executors.newSingleThreadExecutor(task -> {
     Thread thread = new Thread(task, "ui");
     thread.setDaemon(true);
@@ -20,6 +21,10 @@ public class Activity {
 
   public File getFilesDir() {
     return filesDir;
+  }
+
+  public File getDataDir() {
+    return filesDir.getParentFile();
   }
 
   public void runOnUiThread(Runnable task) {

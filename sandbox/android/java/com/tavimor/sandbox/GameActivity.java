@@ -5,6 +5,7 @@ import com.tavimor.runtime.Player;
 import com.tavimor.sdk.agent.AccountAgent;
 import com.tavimor.sdk.agent.AdAgent;
 import com.tavimor.sdk.agent.Agent;
+import com.tavimor.sdk.agent.GooglePlayPayAgent;
 import com.tavimor.sdk.agent.GooglePlaySpecialAgent;
 import com.tavimor.sdk.agent.PayAgent;
 import com.tavimor.sdk.agent.SpecialAgent;
@@ -57,6 +58,8 @@ public final class GameActivity extends Activity {
   private Agent newAgent(String className) {
     if (className.equals(GooglePlaySpecialAgent.class.getName()))
       return new GooglePlaySpecialAgent(this);
+    if (className.equals(GooglePlayPayAgent.class.getName()))
+      return new GooglePlayPayAgent();
     if (className.endsWith("SpecialAgent"))
       return new SpecialAgent(this);
     if (className.endsWith("AccountAgent"))

@@ -7,6 +7,9 @@ import java.util.regex.Pattern;
 
 /** An ad SDK whose ads load at once and are watched to their end. Each load is good for one showing. */
 public class AdAgent extends Agent {
+  /** The sub-channel that an aggregating SDK reports. */
+  public static volatile String channelId = "2";
+
   private static final Pattern AD_ID = Pattern.compile("\"adId\":\\s*\"([^\"]*)\"");
 
   private final Set<String> loaded = new HashSet<>();
@@ -17,6 +20,14 @@ public class AdAgent extends Agent {
 
   public void callSetAdPersonalized(boolean personalized) {
     Journal.note("callSetAdPersonalized", String.valueOf(personalized));
+  }
+
+  public void callSetAdPersonalized(int type) {
+    Journal.note("callSetAdPersonalized", String.valueOf(type));
+  }
+
+  public String callGetChannelId() {
+    return channelId;
   }
 
   public void callEntryAdScenario(String adId, String type) {

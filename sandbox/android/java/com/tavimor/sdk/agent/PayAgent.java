@@ -6,6 +6,8 @@ import com.tavimor.sandbox.Journal;
 public class PayAgent extends Agent {
   /** "recvPaySuccess", "recvPayFail", "recvPayCancel" or "recvPayUnknown". */
   public static volatile String outcome = "recvPaySuccess";
+  /** The paid orders that the channel lists, each with its "orderId" and "productId". */
+  public static volatile String historyOrders = "[]";
 
   @Override
   public void initSdk() {
@@ -15,7 +17,13 @@ public class PayAgent extends Agent {
 
   public void callPay(String orderId, String productId, String productName, String price, String extra) {
     Journal.note("callPay", orderId, productId, productName, price);
-    send(outcome, String.join(";", orderId, productId, extra));
+    String message = outcome;
+    send(message, purchase(orderId, productId, extra, message.equals("recvPaySuccess")));
+  }
+
+  /** The argument of the message that ends a purchase. */
+  protected String purchase(String orderId, String productId, String extra, boolean paid) {
+    return String.join(";", orderId, productId, extra);
   }
 
   public void callConfirmPaySuccess(String thirdPartyOrderId) {
@@ -24,5 +32,31 @@ public class PayAgent extends Agent {
 
   public void callRequestProductInfo(String consumeType, String productIds) {
     Journal.note("callRequestProductInfo", consumeType, productIds);
+  }
+
+  // What only some channels' agents ask.
+
+  public void callGetHistoryOrders(String extra) {
+    send("recvHistoryOrders", historyOrders);
+  }
+
+  public void callLoopOrder(String orderId) {
+    Journal.note("callLoopOrder", orderId);
+  }
+
+  public void callConsumeAllOrders() {
+    Journal.note("callConsumeAllOrders");
+  }
+
+  public String getRiskControlInfo() {
+    return "sandbox-risk";
+  }
+
+  public String callGetChannelId() {
+    return "sandbox-channel";
+  }
+
+  public String callGetPrePayInfo() {
+    return "sandbox-pre-pay";
   }
 }
