@@ -14,6 +14,13 @@ BuildSettings DefaultSettings() {
   settings.WebmailPages["Outlook"] = settings.WebmailPages["hotmail"];
   settings.SearchUrl = "https://search.example.test";
 
+  settings.GameApiUrl = "https://api.example.test";
+  settings.RealNameGateway = "https://idcheck.example.test";
+
+  settings.CrashReporterAppId = "sandbox-crashes";
+  settings.AudioControllerAddress = "Audio/ZellAudioController";
+  settings.GameManagersAddress = "UI/GameManagers";
+
   settings.DesIvText = "mossy_iv";
   settings.ConfigurationKey = "cobalt_heron";
   settings.ProjectPassword = "tandem_orchard";

@@ -60,6 +60,13 @@ void SyncFolder(const fs::path& folder) {
   if (fsync(OpenFile(folder).Descriptor()) != 0 && errno != EINVAL) Fail("sync", folder);
 }
 
+constexpr std::string_view kAsideSuffix = ".partial";
+
+// The process's id in the name tells a file that is still being written from one that was abandoned.
+std::string OwnAsidePrefix() { return fmt::format(".{}-", getpid()); }
+
+std::string NewAsideName() { return OwnAsidePrefix() + ToHex(SecureRandomBytes(8)) + std::string(kAsideSuffix); }
+
 fs::path Normalised(const fs::path& path) {
   const fs::path normal = fs::absolute(path).lexically_normal();
   return normal.has_filename() ? normal : normal.parent_path();
@@ -107,7 +114,7 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, FileAccess access
 
 FileReplacement::FileReplacement(fs::path path, FileAccess access)
     : path_(std::move(path)),
-      aside_(fs::path(SystemName(path_)).replace_filename("." + ToHex(SecureRandomBytes(8)) + ".partial")) {
+      aside_(fs::path(SystemName(path_)).replace_filename(NewAsideName())) {
   descriptor_ =
       open(aside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == FileAccess::OwnerOnly ? 0600 : 0666);
   if (descriptor_ < 0) Fail("write", path_);
@@ -136,6 +143,22 @@ void FileReplacement::Commit() {
   if (rename(aside_.c_str(), path_.c_str()) != 0) Fail("replace", path_);
   aside_.clear();
   SyncFolder(path_.has_parent_path() ? path_.parent_path() : ".");
+}
+
+void RemoveAbandonedReplacements(const fs::path& folder) {
+  const std::string own = OwnAsidePrefix();
+  std::error_code error;
+  fs::recursive_directory_iterator entry(SystemName(folder), fs::directory_options::skip_permission_denied, error);
+  for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
+    const std::string name = entry->path().filename();
+    if (name.starts_with('.') && name.ends_with(kAsideSuffix) && !name.starts_with(own)) RemoveFile(entry->path());
+  }
+  if (error) Fail("list", folder, error.value());
+}
+
+bool IsPlainFileName(std::string_view name) {
+  constexpr std::string_view kForbidden("/\\\0", 3);
+  return !name.empty() && name != "." && name != ".." && name.find_first_of(kForbidden) == name.npos;
 }
 
 bool IsInsideFolder(const fs::path& path, const fs::path& folder) {

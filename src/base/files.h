@@ -56,6 +56,13 @@ class FileReplacement {
   int descriptor_ = -1;          // -1 once finished
 };
 
+/// Deletes, in `folder` and below, what other processes had written aside when they were killed.
+void RemoveAbandonedReplacements(const std::filesystem::path& folder);
+
+/// Whether `name` can only mean an entry of the folder that it is appended to: it has no separator and no NUL, and is
+/// not empty, "." or "..".
+bool IsPlainFileName(std::string_view name);
+
 /// Whether `path` is `folder` or lies below it, once "." and ".." are resolved. Links are not followed.
 bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder);
 

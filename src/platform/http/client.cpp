@@ -113,14 +113,16 @@ std::shared_ptr<Outgoing> Client::Prepare(Request request) const {
 
 Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
                               std::shared_ptr<std::atomic<int64_t>> counter, CancellationToken token) {
+  const int64_t demanded = request.DownloadLength;
   const std::shared_ptr<Outgoing> outgoing = Prepare(std::move(request));
   co_await OnPool();
 
   // The sink may point into this frame, because the I/O thread lets go of an exchange before its task ends.
   FileReplacement aside(std::move(file));
+  int64_t written = 0;
   const Clock& clock = Runtime::Current().Clock();
   const auto last_byte = std::make_shared<std::atomic<Duration>>(clock.RealTime());
-  outgoing->Sink = {.Write = [&](std::string_view bytes) { aside.Write(bytes); },
+  outgoing->Sink = {.Write = [&](std::string_view bytes) { aside.Write(bytes); written += std::ssize(bytes); },
                     .Progress =
                         [&](int64_t received) {
                           *last_byte = clock.RealTime();
@@ -132,7 +134,11 @@ Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
   CancelAfterSilence(last_byte, download);
   try {
     Response response = co_await FollowRedirects(outgoing, download.Token());
-    if (response.IsSuccess()) aside.Commit();
+    if (!response.IsSuccess()) co_return response;
+    if (demanded != 0 && written != demanded) {
+      throw RequestError(Failure::Protocol, fmt::format("The download has {} bytes, not {}.", written, demanded));
+    }
+    aside.Commit();
     co_return response;
   } catch (const CancelledError&) {
     if (token.IsCancelled() || !download.IsCancelled()) throw;

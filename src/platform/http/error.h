@@ -22,7 +22,7 @@ enum class Failure {
   TlsHandshake,
   /// The URL or a redirect is not HTTPS although the request demands it.
   Insecure,
-  /// The answer is not HTTP, or redirects without end.
+  /// The answer is not HTTP, redirects without end, or lacks the length that the request demands.
   Protocol,
 };
 

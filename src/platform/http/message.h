@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct Request {
   std::vector<std::string> PrivateHeaders;
   /// Fails with Failure::Insecure rather than send anything over plain HTTP, be it after a redirect.
   bool HttpsOnly = false;
+  /// Unless it is 0, a download of any other length fails with Failure::Protocol.
+  int64_t DownloadLength = 0;
 };
 
 struct Response {

@@ -37,6 +37,15 @@ struct BuildSettings {
   std::map<std::string, std::string, std::less<>> WebmailPages;
   std::string SearchUrl;
 
+  /// The base URLs of the game's API and of the production real-name gateway.
+  std::string GameApiUrl;
+  std::string RealNameGateway;
+
+  std::string CrashReporterAppId;
+  /// The asset catalog's addresses of the two templates that are created before the start scene.
+  std::string AudioControllerAddress;
+  std::string GameManagersAddress;
+
   /// Shared with the packaging tool. The kit's DES text cipher uses the first 8 characters of each.
   std::string DesIvText;
   /// For "distroConfig.bytes" and "engine_state".
