@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "backend/backend.h"
+#include "backend/child_process.h"
+#include "sdkkit/config/game_config.h"
+
+namespace Tavimor::Sandbox {
+
+/// The build configuration of the sample game.
+ViviRor::Config::GameConfig SampleGameConfig();
+
+/// A player's phone with the sample game installed: a folder, on which `tavimor-host` is started again and again. It
+/// belongs to the thread that made it, in a process without a runtime.
+class Phone {
+ public:
+  Phone(std::filesystem::path folder, const Backend& backend,
+        const ViviRor::Config::GameConfig& config = SampleGameConfig());
+
+  /// Without a script the host takes the terminal's commands. `output` is as for `ChildProcess`.
+  std::unique_ptr<ChildProcess> Start(const std::optional<std::filesystem::path>& script,
+                                      const std::filesystem::path& output = {}) const;
+
+  std::filesystem::path Package() const { return folder_ / "package"; }
+  std::filesystem::path SettingsFile() const { return folder_ / "settings.json"; }
+  /// The app's persistent data folder.
+  std::filesystem::path Files() const { return Data() / "files"; }
+  std::filesystem::path LogFile() const { return Data() / "log.txt"; }
+
+ private:
+  std::filesystem::path Data() const { return folder_ / "data"; }
+
+  std::filesystem::path folder_;
+};
+
+}  // namespace Tavimor::Sandbox

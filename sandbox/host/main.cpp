@@ -1,0 +1,119 @@
+// tavimor-host stands where the app would: it embeds the JVM, makes the runtime and drives its frames.
+
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "base/crypto.h"
+#include "base/encoding.h"
+#include "base/files.h"
+#include "boot/launch.h"
+#include "host/console.h"
+#include "host/embedded_jvm.h"
+#include "platform/android/jni_bridge.h"
+#include "platform/device/workstation_device.h"
+#include "platform/runtime/runtime.h"
+#include "settings/settings_file.h"
+
+// Under the address sanitizer: the JVM never frees its memory, and handles segmentation faults of its own.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0"; }
+
+namespace Tavimor::Sandbox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Duration kFrameLength = Duration(1s) / 60;
+
+struct Arguments {
+  fs::path Package;
+  fs::path Data;
+  fs::path Settings;
+  std::optional<fs::path> Script;
+};
+
+[[noreturn]] void FailOnUsage(const std::string& reason) {
+  throw ArgumentError(reason + "; usage: tavimor-host --package DIR --data DIR --settings FILE [--script FILE]");
+}
+
+Arguments ParseArguments(const std::vector<std::string>& words) {
+  std::map<std::string, std::optional<fs::path>> flags{{"--package", {}}, {"--data", {}}, {"--settings", {}}, {"--script", {}}};
+  for (size_t i = 0; i < words.size(); i += 2) {
+    if (!flags.contains(words[i])) FailOnUsage("unknown flag " + words[i]);
+    if (i + 1 == words.size()) FailOnUsage(words[i] + " needs a value");
+    flags[words[i]] = fs::absolute(words[i + 1]);
+  }
+  const auto require = [&](const std::string& flag) {
+    if (!flags[flag]) FailOnUsage(flag + " is missing");
+    return *flags[flag];
+  };
+  const Arguments arguments{require("--package"), require("--data"), require("--settings"), flags["--script"]};
+  if (!is_directory(arguments.Package)) throw IoError("There is no package folder '" + arguments.Package.string() + "'");
+  return arguments;
+}
+
+std::function<void(const LogEntry&)> LogTo(const fs::path& path) {
+  std::FILE* opened = std::fopen(path.c_str(), "ae");
+  if (!opened) throw IoError("Cannot write the log '" + path.string() + "'");
+  return [file = std::shared_ptr<std::FILE>(opened, std::fclose)](const LogEntry& entry) {
+    std::fputs(fmt::format("[{}] {}\n", LogLevelName(entry.Level), entry.Text).c_str(), file.get());
+    std::fflush(file.get());
+  };
+}
+
+/// Each data folder is a device of its own.
+void ProvideDevice(Runtime& runtime) {
+  const auto device = std::make_shared<WorkstationDevice>(
+      DeviceInfo{.Model = "Sandbox", .UniqueId = ToHex(Md5(runtime.Folders().Data.string()))});
+  device->UrlOpened.Add([](const std::string& url) { fmt::print("The browser opens {}\n", url); });
+  runtime.Provide<Device>(device);
+}
+
+void StartApp(Runtime& runtime) {
+  ProvideDevice(runtime);
+  runtime.Provide<Android::JavaBridge>(Android::MakeJniBridge(EmbeddedJvm(TAVIMOR_CLASS_PATH)));
+  Boot::Launch();
+  Android::JavaBridge::Instance()
+      .FindClass("com.tavimor.sandbox.GameActivity")
+      .CallStatic("launch", runtime.Folders().Internal.string());
+}
+
+void DriveFrames(Runtime& runtime, Console& console) {
+  auto last = std::chrono::steady_clock::now();
+  while (!runtime.QuitRequested()) {
+    std::this_thread::sleep_until(last + kFrameLength);
+    const auto now = std::chrono::steady_clock::now();
+    runtime.Frame(now - std::exchange(last, now));
+    console.Step();
+  }
+  console.Step();  // a script that had more to do fails
+}
+
+void Run(const Arguments& arguments) {
+  BuildSettings settings = ReadSettings(arguments.Settings);
+  Console console(arguments.Script);
+  const Folders folders{.Package = arguments.Package,
+                        .Assets = TAVIMOR_ASSETS_FOLDER,
+                        .Data = arguments.Data / "files",
+                        .Internal = arguments.Data / "internal"};
+  CreateFolders(folders.Data);
+  CreateFolders(folders.Internal);
+
+  Runtime runtime(std::move(settings), {.Folders = folders, .LogSink = LogTo(arguments.Data / "log.txt")});
+  StartApp(runtime);
+  DriveFrames(runtime, console);
+}
+
+}  // namespace
+}  // namespace Tavimor::Sandbox
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  try {
+    Tavimor::Sandbox::Run(Tavimor::Sandbox::ParseArguments({argv + 1, argv + argc}));
+    return EXIT_SUCCESS;
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "tavimor-host: {}\n", error.what());
+    return EXIT_FAILURE;
+  }
+}
