@@ -1,5 +1,7 @@
 #include "platform/assets/asset_catalog.h"
 
+#include <algorithm>
+
 #include "base/async/waits.h"
 #include "base/files.h"
 #include "base/json/json.h"
