@@ -33,11 +33,13 @@ Phone::Phone(fs::path folder, const Backend& backend, const GameConfig& config) 
 
   // As the packaging tool does it, with the keys of the settings.
   const Runtime tool(settings, {.Folders = {.Package = Package()}});
-  ReplaceFile(SdkConfigManager::GameConfigPath(), ViviRor::Util::JsonUtil::ToJsonWithCrypt(config, settings.ConfigurationKey));
+  ReplaceFile(SdkConfigManager::GameConfigPath(),
+              ViviRor::Util::JsonUtil::ToJsonWithCrypt(config, settings.ConfigurationKey));
 }
 
 std::unique_ptr<ChildProcess> Phone::Start(const std::optional<fs::path>& script, const fs::path& output) const {
-  std::vector<std::string> command{TAVIMOR_HOST, "--package", Package(), "--data", Data(), "--settings", SettingsFile()};
+  std::vector<std::string> command{TAVIMOR_HOST, "--package",  Package(),     "--data",
+                                   Data(),       "--settings", SettingsFile()};
   if (script) command.insert(command.end(), {"--script", *script});
   return std::make_unique<ChildProcess>(std::move(command), output);
 }

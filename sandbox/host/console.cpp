@@ -107,7 +107,8 @@ void Console::Step() {
     ShowScreen();
     // What is typed may be a password.
     const auto [verb, rest] = SplitFirstWord(command.Text);
-    const std::string what = fmt::format("{} {}: {}", verb, verb == "type" ? SplitFirstWord(rest).first : rest, error.what());
+    const std::string what =
+        fmt::format("{} {}: {}", verb, verb == "type" ? SplitFirstWord(rest).first : rest, error.what());
     if (!interactive_) throw Error(fmt::format("line {}: {}", command.Line, what));
     fmt::print("{}\n", what);
     FinishCommand();

@@ -37,7 +37,8 @@ struct Arguments {
 }
 
 Arguments ParseArguments(const std::vector<std::string>& words) {
-  std::map<std::string, std::optional<fs::path>> flags{{"--package", {}}, {"--data", {}}, {"--settings", {}}, {"--script", {}}};
+  std::map<std::string, std::optional<fs::path>> flags{
+      {"--package", {}}, {"--data", {}}, {"--settings", {}}, {"--script", {}}};
   for (size_t i = 0; i < words.size(); i += 2) {
     if (!flags.contains(words[i])) FailOnUsage("unknown flag " + words[i]);
     if (i + 1 == words.size()) FailOnUsage(words[i] + " needs a value");
@@ -48,7 +49,8 @@ Arguments ParseArguments(const std::vector<std::string>& words) {
     return *flags[flag];
   };
   const Arguments arguments{require("--package"), require("--data"), require("--settings"), flags["--script"]};
-  if (!is_directory(arguments.Package)) throw IoError("There is no package folder '" + arguments.Package.string() + "'");
+  if (!is_directory(arguments.Package))
+    throw IoError("There is no package folder '" + arguments.Package.string() + "'");
   return arguments;
 }
 

@@ -22,30 +22,29 @@ namespace {
 
 struct SettingsFile : BuildSettings {
   static constexpr auto JsonFields() {
-    return Json::Fields(Json::Field("HostMap", &BuildSettings::HostMap),
-Json::Field("TrustedRoots", &BuildSettings::TrustedRoots),
-Json::Field("OwnDomains", &BuildSettings::OwnDomains),
-Json::Field("TrustedRootCertHashes", &BuildSettings::TrustedRootCertHashes),
-Json::Field("TrustedIntermediateCertCertHashes", &BuildSettings::TrustedIntermediateCertCertHashes),
-Json::Field("ExpiredTrustedRootCertX3Hashes", &BuildSettings::ExpiredTrustedRootCertX3Hashes),
-Json::Field("DefaultResolveURL", &BuildSettings::DefaultResolveURL),
-Json::Field("AccountPortalUrl", &BuildSettings::AccountPortalUrl),
-Json::Field("TestAccountPortalUrl", &BuildSettings::TestAccountPortalUrl),
-Json::Field("TestDomainSuffix", &BuildSettings::TestDomainSuffix),
-Json::Field("WebmailPages", &BuildSettings::WebmailPages),
-Json::Field("SearchUrl", &BuildSettings::SearchUrl),
-Json::Field("GameApiUrl", &BuildSettings::GameApiUrl),
-Json::Field("RealNameGateway", &BuildSettings::RealNameGateway),
-Json::Field("CrashReporterAppId", &BuildSettings::CrashReporterAppId),
-Json::Field("AudioControllerAddress", &BuildSettings::AudioControllerAddress),
-Json::Field("GameManagersAddress", &BuildSettings::GameManagersAddress),
-Json::Field("DesIvText", &BuildSettings::DesIvText),
-Json::Field("ConfigurationKey", &BuildSettings::ConfigurationKey),
-Json::Field("ProjectPassword", &BuildSettings::ProjectPassword),
-Json::Field("PurchaseLogPassword", &BuildSettings::PurchaseLogPassword),
-Json::Field("OrderCacheKey", &BuildSettings::OrderCacheKey),
-Json::Field("PayerMaxPlaceholderUrl", &BuildSettings::PayerMaxPlaceholderUrl),
-Json::Field("PageDataKey", &BuildSettings::PageDataKey));
+    return Json::Fields(
+        Json::Field("HostMap", &BuildSettings::HostMap), Json::Field("TrustedRoots", &BuildSettings::TrustedRoots),
+        Json::Field("OwnDomains", &BuildSettings::OwnDomains),
+        Json::Field("TrustedRootCertHashes", &BuildSettings::TrustedRootCertHashes),
+        Json::Field("TrustedIntermediateCertCertHashes", &BuildSettings::TrustedIntermediateCertCertHashes),
+        Json::Field("ExpiredTrustedRootCertX3Hashes", &BuildSettings::ExpiredTrustedRootCertX3Hashes),
+        Json::Field("DefaultResolveURL", &BuildSettings::DefaultResolveURL),
+        Json::Field("AccountPortalUrl", &BuildSettings::AccountPortalUrl),
+        Json::Field("TestAccountPortalUrl", &BuildSettings::TestAccountPortalUrl),
+        Json::Field("TestDomainSuffix", &BuildSettings::TestDomainSuffix),
+        Json::Field("WebmailPages", &BuildSettings::WebmailPages), Json::Field("SearchUrl", &BuildSettings::SearchUrl),
+        Json::Field("GameApiUrl", &BuildSettings::GameApiUrl),
+        Json::Field("RealNameGateway", &BuildSettings::RealNameGateway),
+        Json::Field("CrashReporterAppId", &BuildSettings::CrashReporterAppId),
+        Json::Field("AudioControllerAddress", &BuildSettings::AudioControllerAddress),
+        Json::Field("GameManagersAddress", &BuildSettings::GameManagersAddress),
+        Json::Field("DesIvText", &BuildSettings::DesIvText),
+        Json::Field("ConfigurationKey", &BuildSettings::ConfigurationKey),
+        Json::Field("ProjectPassword", &BuildSettings::ProjectPassword),
+        Json::Field("PurchaseLogPassword", &BuildSettings::PurchaseLogPassword),
+        Json::Field("OrderCacheKey", &BuildSettings::OrderCacheKey),
+        Json::Field("PayerMaxPlaceholderUrl", &BuildSettings::PayerMaxPlaceholderUrl),
+        Json::Field("PageDataKey", &BuildSettings::PageDataKey));
   }
 };
 

@@ -113,8 +113,7 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, FileAccess access
 }
 
 FileReplacement::FileReplacement(fs::path path, FileAccess access)
-    : path_(std::move(path)),
-      aside_(fs::path(SystemName(path_)).replace_filename(NewAsideName())) {
+    : path_(std::move(path)), aside_(fs::path(SystemName(path_)).replace_filename(NewAsideName())) {
   descriptor_ =
       open(aside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == FileAccess::OwnerOnly ? 0600 : 0666);
   if (descriptor_ < 0) Fail("write", path_);

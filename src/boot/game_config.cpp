@@ -30,7 +30,8 @@ struct LanguageState {
 LanguageState& State() { return Runtime::Current().Get<LanguageState>(); }
 
 SystemLanguage GetDeviceLanguage() {
-  constexpr SystemLanguage kOffered[] = {Chinese, English, Japanese, Korean, Portuguese, Russian, Spanish, Vietnamese, ChineseTraditional};
+  constexpr SystemLanguage kOffered[] = {Chinese, English,    Japanese,          Korean, Portuguese, Russian,
+                                         Spanish, Vietnamese, ChineseTraditional};
   const SystemLanguage language = Device::Instance().Info().Language;
   if (language == ChineseSimplified) return Chinese;
   return std::ranges::count(kOffered, language) > 0 ? language : English;

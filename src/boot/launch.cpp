@@ -1,5 +1,6 @@
 #include "boot/launch.h"
 
+#include "agents/register.h"
 #include "boot/launcher/hot_update_manager.h"
 #include "boot/launcher/scene_initialization.h"
 #include "boot/localization/localize_ctrl.h"
@@ -14,6 +15,7 @@ namespace Tavimor::Boot {
 
 void RegisterAll() {
   ViviRor::RegisterSdkKit();
+  ViviRor::RegisterAgents();
   GameSide::RegisterGameSide();
   RegisterOperations();
 

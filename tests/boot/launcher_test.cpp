@@ -156,7 +156,8 @@ TEST_F(Launcher, LeavesAForcedUpdateToTheChannelThatHasItsOwnCheck) {
 }
 
 TEST_F(Launcher, CountsOnlyNewerFilesAndQuitsWhenTheUpdateIsDeclined) {
-  hotfix.AssetsUpdateInfo = {{.size = 9000, .version = "1.0.0"}, {.size = 1024, .version = "1.0.1"}, {.size = 1, .version = "x"}};
+  hotfix.AssetsUpdateInfo = {
+      {.size = 9000, .version = "1.0.0"}, {.size = 1024, .version = "1.0.1"}, {.size = 1, .version = "x"}};
   hotfix.DllUpdateInfo->size = 512;
   backend.Operations.SetUpdateConfig({.Hotfix = hotfix});
   Launch();
@@ -167,7 +168,8 @@ TEST_F(Launcher, CountsOnlyNewerFilesAndQuitsWhenTheUpdateIsDeclined) {
 
 TEST_F(Launcher, ShowsProgressAndTurnsTheSpinnerWhileItDownloads) {
   const std::string zip = BuildZip({{.Name = "big", .Content = std::string(4000, 'x'), .Compressed = false}});
-  hotfix = {.AssetsUpdateInfo = {backend.Cdn.Publish("1.0.1", "a.zip", zip, Mishap::StallInBody)}, .lastVersion = "1.0.1"};
+  hotfix = {.AssetsUpdateInfo = {backend.Cdn.Publish("1.0.1", "a.zip", zip, Mishap::StallInBody)},
+            .lastVersion = "1.0.1"};
   Confirm();
   const auto panel = Scene::Instance().First<HotUpdatePanel>();
   runtime.PumpUntil([&] { return panel->LoadingBar->Fill > 0.49f; });

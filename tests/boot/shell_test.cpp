@@ -29,16 +29,22 @@ using Zell::Net::NetManagerAOT;
 
 TEST(Versions, ComparePartByPart) {
   using enum Utils::CheckVersionType;
-  for (const auto& [a, b, expected] : Rows<std::string, std::string, Utils::CheckVersionType>{
-           {"1.2", "1.2.0", Less}, {"1.10", "1.9", More}, {"1.0", "1.0", Equal}, {"1.x", "2.0", Less},
-           {"1.x", "1.0", Error}, {"", "1", Error}, {"2147483648", "1", Error}}) {
+  for (const auto& [a, b, expected] :
+       Rows<std::string, std::string, Utils::CheckVersionType>{{"1.2", "1.2.0", Less},
+                                                               {"1.10", "1.9", More},
+                                                               {"1.0", "1.0", Equal},
+                                                               {"1.x", "2.0", Less},
+                                                               {"1.x", "1.0", Error},
+                                                               {"", "1", Error},
+                                                               {"2147483648", "1", Error}}) {
     EXPECT_EQ(Utils::VersionCheck(a, b), expected) << a << " against " << b;
   }
 }
 
 TEST(Versions, TheStoredOneCountsUnlessTheAppIsNewer) {
   TestRuntime runtime;
-  for (const auto& [stored, text] : Rows<std::string, std::string>{{"", "1.0.0 "}, {"0.9", "1.0.0 "}, {"1.0.3", "1.0.3 "}, {"abc", "abc "}}) {
+  for (const auto& [stored, text] :
+       Rows<std::string, std::string>{{"", "1.0.0 "}, {"0.9", "1.0.0 "}, {"1.0.3", "1.0.3 "}, {"abc", "abc "}}) {
     Utils::SetGameVersion(stored);
     EXPECT_EQ(Utils::GetVersionText(""), text);
   }
@@ -48,8 +54,11 @@ TEST(Versions, TheStoredOneCountsUnlessTheAppIsNewer) {
 }
 
 TEST(BootUtils, PickTheLargestUnitThatFits) {
-  for (const auto& [bytes, text] : Rows<int64_t, std::string>{
-           {0, "0 bytes"}, {1023, "1023 bytes"}, {1536, "1.50 KB"}, {(1 << 30) - 1, "1024.00 MB"}, {1 << 30, "1.00 GB"}}) {
+  for (const auto& [bytes, text] : Rows<int64_t, std::string>{{0, "0 bytes"},
+                                                              {1023, "1023 bytes"},
+                                                              {1536, "1.50 KB"},
+                                                              {(1 << 30) - 1, "1024.00 MB"},
+                                                              {1 << 30, "1.00 GB"}}) {
     EXPECT_EQ(Utils::ConvertBytesToReadableUnit(bytes), text);
   }
 }
@@ -65,7 +74,8 @@ TEST(BootUtils, SortSurvivesAComparisonThatIsNoOrder) {
 TEST(GameLanguage, FollowsTheDeviceUntilThePlayerChooses) {
   using enum SystemLanguage;
   TestRuntime runtime;
-  for (const auto& [device, game] : Rows<SystemLanguage, SystemLanguage>{{French, English}, {Korean, Korean}, {ChineseSimplified, Chinese}}) {
+  for (const auto& [device, game] :
+       Rows<SystemLanguage, SystemLanguage>{{French, English}, {Korean, Korean}, {ChineseSimplified, Chinese}}) {
     runtime.Device().ChangeInfo([&](DeviceInfo& info) { info.Language = device; });
     runtime.Restart();
     EXPECT_EQ(GameAOTConfig::GameLanguage(), game);
@@ -104,7 +114,8 @@ TEST(BootTexts, BoundLabelsFollowTheLanguage) {
   const auto root = Template("Labels", R"({
       "/A": {"Text": "原文", "LocalizeGlyfmeshCtrlAOT": ["Other_Bulletin"]},
       "/B": {"Text": "b", "LocalizeGlyfmeshCtrlAOT": [null]},
-      "/C": {"Text": "abc", "LocalizeGlyfmeshCtrlAOT": ["Count"]}})").Instantiate();
+      "/C": {"Text": "abc", "LocalizeGlyfmeshCtrlAOT": ["Count"]}})")
+                        .Instantiate();
   const auto shown = [] { return Player::Read("A") + "," + Player::Read("B") + "," + Player::Read("C"); };
   EXPECT_EQ(shown(), "原文,b,abc");
   EXPECT_TRUE(runtime.Log().Contains("本地化enum不存在(ID：Count)"));
@@ -144,12 +155,15 @@ class Board : public testing::Test {
  protected:
   Board() {
     RegisterAll();
-    panel = Template("Board", R"({"use": "Boot/BulletinPanel", "active": false})").Instantiate()->Require<BulletinPanel>();
+    panel =
+        Template("Board", R"({"use": "Boot/BulletinPanel", "active": false})").Instantiate()->Require<BulletinPanel>();
   }
 
   static Announcement::V1::AnnouncementOpenAPIModel Entry(int kind, std::optional<std::string> payload = "text") {
     return {.Id = Guid::Parse("00000000-0000-0000-0000-00000000000" + std::to_string(kind)),
-            .AnnouncementKind = kind, .Title = "kind " + std::to_string(kind), .Payload = std::move(payload)};
+            .AnnouncementKind = kind,
+            .Title = "kind " + std::to_string(kind),
+            .Payload = std::move(payload)};
   }
 
   static std::string Stored() { return Preferences::Instance().GetString("BulletinReadState"); }
@@ -221,11 +235,15 @@ class Facade : public testing::Test {
     RegisterAll();
     hub.emplace(runtime);
     runtime->Settings().TrustedRootCertHashes.insert(server.Root().Thumbprint());
-    queue = Template("Queue", R"({"NetManagerAOT": "Window", "/Window": {"use": "Boot/CommonLoading", "active": false}})")
-                .Instantiate()->Require<NetManagerAOT>();
+    queue =
+        Template("Queue", R"({"NetManagerAOT": "Window", "/Window": {"use": "Boot/CommonLoading", "active": false}})")
+            .Instantiate()
+            ->Require<NetManagerAOT>();
   }
 
-  std::shared_ptr<TavimorService> Bootstrap() { return runtime.Await(TavimorService::Bootstrap(SystemLanguage::English)); }
+  std::shared_ptr<TavimorService> Bootstrap() {
+    return runtime.Await(TavimorService::Bootstrap(SystemLanguage::English));
+  }
 
   TestRuntime runtime;
   TestServer server{runtime, "https://api.example.test"};
@@ -252,7 +270,8 @@ TEST_F(Facade, SwitchesTheLanguageOfRequestsAndWindows) {
   EXPECT_THROW(sdk->AddContext("x-game-lang", "a\nb"), ArgumentError);
   EXPECT_EQ(header(), std::nullopt);
 
-  for (const auto& [language, shown] : Rows<SystemLanguage, std::string>{{SystemLanguage::ChineseSimplified, "Chinese"}, {SystemLanguage::Faroese, "English"}}) {
+  for (const auto& [language, shown] : Rows<SystemLanguage, std::string>{{SystemLanguage::ChineseSimplified, "Chinese"},
+                                                                         {SystemLanguage::Faroese, "English"}}) {
     sdk->SwitchCoreLanguage(language);
     EXPECT_EQ(header(), EnumName(language));
     EXPECT_EQ(LocalizationTable::Instance().CurrentLanguage(), shown);
@@ -297,7 +316,8 @@ TEST_F(Facade, TriesAnActionFiveTimesAndThenDropsTheQueue) {
   EXPECT_EQ(clicked, "new");
   EXPECT_TRUE(Player::SeesText("The connection failed."));
 
-  runtime.Await(queue->Excute(std::make_shared<NetManagerAOT::Action::element_type>([] { return CompletedTask(); }), "next"));
+  runtime.Await(
+      queue->Excute(std::make_shared<NetManagerAOT::Action::element_type>([] { return CompletedTask(); }), "next"));
   EXPECT_EQ(tries.size(), 5u);
 }
 

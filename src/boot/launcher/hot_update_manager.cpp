@@ -66,10 +66,12 @@ Task<UpdateConfig> HotUpdateManager::FetchUpdateConfig() {
   const std::shared_ptr<TavimorService> sdk = co_await TavimorService::Bootstrap(GameAOTConfig::GameLanguage());
   NetManager->SetSdk(sdk);
 
-  const Privacy::PrivacyResult consent = co_await ObserveOnMainThread(sdk->AddAgreementIntegration().Agreement->Setup());
+  const Privacy::PrivacyResult consent =
+      co_await ObserveOnMainThread(sdk->AddAgreementIntegration().Agreement->Setup());
   if (!consent.isOK) throw Error("拉取隐私失败");
 
-  auto result = co_await ObserveOnMainThread(sdk->Core->FetchServerDynamicConfig<std::optional<UpdateConfig>>().Start());
+  auto result =
+      co_await ObserveOnMainThread(sdk->Core->FetchServerDynamicConfig<std::optional<UpdateConfig>>().Start());
   if (!result.IsOk()) throw Error("拉取动态配置失败" + result.Error.Description.value_or(""), result.Error.Exception);
   if (!result.Data) throw FormatError("The update configuration is null.");
   co_return std::move(*result.Data);

@@ -12,13 +12,14 @@
 
 namespace Tavimor::Boot {
 
-/// The launcher: it asks the back-end for updates, applies the one that the player confirms, and starts the game module.
-/// It lives on the main thread, and leaves the reading, writing and unpacking of files to the pool.
+/// The launcher: it asks the back-end for updates, applies the one that the player confirms, and starts the game
+/// module. It lives on the main thread, and leaves the reading, writing and unpacking of files to the pool.
 class HotUpdateManager : public Component {
  public:
   /// The catalog that came with the present game version, else the packaged one.
   static std::filesystem::path GetCatalogPath();
-  /// The URL of a packaged file. For the game module it is that of the present game version's download, if there is one.
+  /// The URL of a packaged file. For the game module it is that of the present game version's download, if there is
+  /// one.
   static std::string GetWebRequestPath(std::string_view name);
   /// What was read for a module file before the game started. Throws `MissingError` for a name that was not.
   static const std::string& ReadBytesFromStreamingAssets(std::string_view name);

@@ -68,7 +68,9 @@ std::string GetLocalization_AOT(SystemLanguage language, Localization_AOTID id) 
   return texts[static_cast<size_t>(id)];
 }
 
-std::string GetLocalization_AOT(Localization_AOTID id) { return GetLocalization_AOT(GameAOTConfig::GameLanguage(), id); }
+std::string GetLocalization_AOT(Localization_AOTID id) {
+  return GetLocalization_AOT(GameAOTConfig::GameLanguage(), id);
+}
 
 }  // namespace LocalizationText_AutoCodeAOT
 }  // namespace Tavimor::Boot

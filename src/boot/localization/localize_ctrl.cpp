@@ -59,7 +59,8 @@ void LocalizeCtrlBase::Init() {
 
   const SystemLanguage language = GameAOTConfig::GameLanguage();
   if (language != SystemLanguage::Chinese && language != SystemLanguage::ChineseSimplified) SetLocalizationText();
-  if (needRefresh) language_changes_ = GameAOTConfig::onGameLanguageChange().Subscribe([this] { SetLocalizationText(); });
+  if (needRefresh)
+    language_changes_ = GameAOTConfig::onGameLanguageChange().Subscribe([this] { SetLocalizationText(); });
 }
 
 }  // namespace Tavimor::Boot

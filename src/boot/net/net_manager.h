@@ -11,8 +11,8 @@
 
 namespace Zell::Net {
 
-/// Runs network actions one at a time behind the loading window, and retries those that fail. It outlives the launcher's
-/// scene. Main thread only.
+/// Runs network actions one at a time behind the loading window, and retries those that fail. It outlives the
+/// launcher's scene. Main thread only.
 class NetManagerAOT : public Component {
  public:
   using Service = Generated::TavimorSdkClient::TavimorService;

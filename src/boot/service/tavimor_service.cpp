@@ -65,7 +65,8 @@ TavimorService& TavimorService::SwitchCoreLanguage(SystemLanguage language) {
   Core->Context->SetGameLang(EnumName(language));
 
   LocalizationTable& table = LocalizationTable::Instance();
-  const std::string shown = EnumName(language == SystemLanguage::ChineseSimplified ? SystemLanguage::Chinese : language);
+  const std::string shown =
+      EnumName(language == SystemLanguage::ChineseSimplified ? SystemLanguage::Chinese : language);
   table.SetCurrentLanguage(table.HasLanguage(shown) ? shown : EnumName(Device::Instance().Info().Language));
   return *this;
 }

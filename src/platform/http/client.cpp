@@ -122,7 +122,11 @@ Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
   int64_t written = 0;
   const Clock& clock = Runtime::Current().Clock();
   const auto last_byte = std::make_shared<std::atomic<Duration>>(clock.RealTime());
-  outgoing->Sink = {.Write = [&](std::string_view bytes) { aside.Write(bytes); written += std::ssize(bytes); },
+  outgoing->Sink = {.Write =
+                        [&](std::string_view bytes) {
+                          aside.Write(bytes);
+                          written += std::ssize(bytes);
+                        },
                     .Progress =
                         [&](int64_t received) {
                           *last_byte = clock.RealTime();
