@@ -25,6 +25,7 @@ BuildSettings DefaultSettings() {
   settings.ConfigurationKey = "cobalt_heron";
   settings.ProjectPassword = "tandem_orchard";
   settings.PurchaseLogPassword = "gravel_lanternfly";
+  settings.RealNameCacheKey = "sorrel";
   settings.OrderCacheKey = "quince";
   settings.PayerMaxPlaceholderUrl = "https://search.example.test/";
 

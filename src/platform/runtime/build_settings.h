@@ -54,6 +54,8 @@ struct BuildSettings {
   std::string ProjectPassword;
   /// For "purchase_records.bytes".
   std::string PurchaseLogPassword;
+  /// For the files in "RealName" and "AntiAddiction".
+  std::string RealNameCacheKey;
   /// For "OCahce.txt", the Google Play orders that are not confirmed yet.
   std::string OrderCacheKey;
 
