@@ -42,6 +42,7 @@ struct SettingsFile : BuildSettings {
         Json::Field("ConfigurationKey", &BuildSettings::ConfigurationKey),
         Json::Field("ProjectPassword", &BuildSettings::ProjectPassword),
         Json::Field("PurchaseLogPassword", &BuildSettings::PurchaseLogPassword),
+        Json::Field("RealNameCacheKey", &BuildSettings::RealNameCacheKey),
         Json::Field("OrderCacheKey", &BuildSettings::OrderCacheKey),
         Json::Field("PayerMaxPlaceholderUrl", &BuildSettings::PayerMaxPlaceholderUrl),
         Json::Field("PageDataKey", &BuildSettings::PageDataKey));
