@@ -13,6 +13,7 @@ BuildSettings DefaultSettings() {
   }
   settings.WebmailPages["Outlook"] = settings.WebmailPages["hotmail"];
   settings.SearchUrl = "https://search.example.test";
+  settings.WebSiteUrl = "https://www.example.test";
 
   settings.GameApiUrl = "https://api.example.test";
   settings.RealNameGateway = "https://idcheck.example.test";

@@ -33,7 +33,7 @@ struct SettingsFile : BuildSettings {
         Json::Field("TestAccountPortalUrl", &BuildSettings::TestAccountPortalUrl),
         Json::Field("TestDomainSuffix", &BuildSettings::TestDomainSuffix),
         Json::Field("WebmailPages", &BuildSettings::WebmailPages), Json::Field("SearchUrl", &BuildSettings::SearchUrl),
-        Json::Field("GameApiUrl", &BuildSettings::GameApiUrl),
+        Json::Field("WebSiteUrl", &BuildSettings::WebSiteUrl), Json::Field("GameApiUrl", &BuildSettings::GameApiUrl),
         Json::Field("RealNameGateway", &BuildSettings::RealNameGateway),
         Json::Field("CrashReporterAppId", &BuildSettings::CrashReporterAppId),
         Json::Field("AudioControllerAddress", &BuildSettings::AudioControllerAddress),

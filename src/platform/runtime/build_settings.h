@@ -36,6 +36,8 @@ struct BuildSettings {
   /// "hotmail" and "Outlook", and a search engine for any other domain.
   std::map<std::string, std::string, std::less<>> WebmailPages;
   std::string SearchUrl;
+  /// The maker's web site, which explains cloud saves, without a final "/".
+  std::string WebSiteUrl;
 
   /// The base URLs of the game's API and of the production real-name gateway.
   std::string GameApiUrl;

@@ -17,6 +17,12 @@ Vec2 Rect::Size() const {
   return outer ? SizeDelta + outer->Size() * (AnchorMax - AnchorMin) : SizeDelta;
 }
 
+void Rect::SetOffsetMin(Vec2 offset) {
+  const Vec2 shift = offset - OffsetMin();
+  SizeDelta -= shift;
+  AnchoredPosition += shift * (1.f - Pivot);
+}
+
 void Rect::DeclareFields(Fields& fields) {
   fields.Add("size", SizeDelta).Add("position", AnchoredPosition).Add("pivot", Pivot);
   fields.Add("anchorMin", AnchorMin).Add("anchorMax", AnchorMax);

@@ -51,6 +51,9 @@ class Rect : public Component {
   Vec2 Size() const;
   /// Changes `SizeDelta` so that `Size()` is `size`.
   void SetSize(Vec2 size) { SizeDelta += size - Size(); }
+  /// The lower left corner's offset from `AnchorMin`. Setting it leaves the opposite corner where it is.
+  Vec2 OffsetMin() const { return AnchoredPosition - SizeDelta * Pivot; }
+  void SetOffsetMin(Vec2 offset);
 
   /// Asks whoever draws this rectangle to arrange its content now.
   void RebuildLayout() { LayoutRequested.Raise(); }
@@ -93,6 +96,8 @@ class ScrollArea : public Component {
  public:
   bool Horizontal = true;
   bool Vertical = true;
+  /// How far it is scrolled, from 0 at the bottom to 1 at the top.
+  float VerticalPosition = 1;
 
   void DeclareFields(Fields& fields) override;
 };
