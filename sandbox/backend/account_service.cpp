@@ -10,38 +10,21 @@
 #include "accounts/clients/error_codes.h"
 #include "accounts/clients/replies.h"
 #include "accounts/clients/requests.h"
+#include "backend/json_endpoint.h"
 #include "base/crypto.h"
 #include "base/encoding.h"
-#include "base/gzip.h"
 #include "base/json/json.h"
-#include "core/errors/api_exception.h"
 
 namespace Tavimor::Sandbox {
 namespace {
 
 using namespace Services::UserAuthService;
-using Services::Core::Errors::ErrorResponse;
 using UpdateError = UpdatePasswordAuthInfoErrorKind;
 
 constexpr int64_t kFirstUserId = 1001;
 constexpr int64_t kPlayerIdOffset = 500'000;
 constexpr int64_t kSessionSeconds = 7 * 24 * 3600;
 constexpr Json::Options kWireFormat{.Int64AsString = true};
-
-/// Thrown by an endpoint, to answer with an error body.
-struct Refusal {
-  template <typename Code>
-  explicit Refusal(Code code, ErrorResponse::Details details = {}, int status = 400)
-      : Body{static_cast<int32_t>(code), EnumName(code), std::move(details)}, Status(status) {}
-
-  ErrorResponse Body;
-  int Status;
-};
-
-template <typename Code>
-void Require(bool condition, Code refusal) {
-  if (!condition) throw Refusal(refusal);
-}
 
 struct Account {
   UserProfile Profile;
@@ -133,14 +116,9 @@ class AccountService::State : public std::enable_shared_from_this<State> {
   template <typename Answer, typename Body>
   void Serve(Server& server, std::string path, Answer (State::*endpoint)(const Body&, Token)) {
     server.On(std::move(path), [self = shared_from_this(), endpoint](const Request& request) {
-      const bool packed = request.Headers.Get("Content-Encoding") == "gzip";
-      const Body body = Json::Read<std::optional<Body>>(packed ? Gunzip(request.Body) : request.Body).value_or(Body());
       const std::lock_guard lock(self->Mutex);
-      try {
-        return Reply::Json(Json::Write((*self.*endpoint)(body, BearerToken(request)), kWireFormat));
-      } catch (const Refusal& refusal) {
-        return Reply::Json(Json::Write(refusal.Body), refusal.Status);
-      }
+      return AnswerJson<Body>(request, kWireFormat,
+                              [&](const Body& body) { return (*self.*endpoint)(body, BearerToken(request)); });
     });
   }
 
@@ -185,7 +163,7 @@ class AccountService::State : public std::enable_shared_from_this<State> {
     if (account.DeactivationToken) {
       throw Refusal(LoginErrorKind::AccountDeactivating, {{"cancelDeactivationToken", account.DeactivationToken}});
     }
-    LoginReply reply{.User = account.Profile, .Player = Player{.Id = account.Profile.Id + kPlayerIdOffset}};
+    LoginReply reply{.User = account.Profile, .Player = Player{.Id = PlayerOf(account.Profile.Id)}};
     if (account.Identities.contains(loginBy))
       reply.NativeUser = {.Type = loginBy, .Id = account.Identities.at(loginBy)};
     return reply;
@@ -365,6 +343,8 @@ std::optional<int64_t> AccountService::UserOfToken(const std::string& token) con
   const Session* session = state_->Sessions.Find(token);
   return session ? std::optional(session->UserId) : std::nullopt;
 }
+
+int64_t AccountService::PlayerOf(int64_t userId) { return userId + kPlayerIdOffset; }
 
 void AccountService::Ban(int64_t userId, int64_t secondsLeft) const {
   const std::lock_guard lock(state_->Mutex);

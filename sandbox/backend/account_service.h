@@ -29,6 +29,8 @@ class AccountService {
   /// For other services: the user whose live session the request's bearer token, or this token, names.
   std::optional<int64_t> UserOf(const Request& request) const;
   std::optional<int64_t> UserOfToken(const std::string& token) const;
+  /// The id of the user's player in this game.
+  static int64_t PlayerOf(int64_t userId);
 
   /// Both refuse the user's next sign-ins and renewals; a deletion until the player withdraws it.
   void Ban(int64_t userId, int64_t secondsLeft) const;
