@@ -17,6 +17,10 @@ BuildSettings DefaultSettings() {
 
   settings.GameApiUrl = "https://api.example.test";
   settings.RealNameGateway = "https://idcheck.example.test";
+  settings.InternalDomain = "intranet.example.test";
+  settings.InternalRealNameGateway = "https://idcheck.intranet.example.test";
+  settings.BrokerHost = "push.example.test";
+  settings.IntranetBrokerHost = "push.intranet.example.test";
 
   settings.CrashReporterAppId = "sandbox-crashes";
   settings.AudioControllerAddress = "Audio/ZellAudioController";

@@ -55,6 +55,11 @@ std::optional<Url> Url::Parse(std::string_view text) {
 
 std::string HostAndPort(const std::string& host, uint16_t port) { return Bracketed(host) + ":" + std::to_string(port); }
 
+bool IsInDomain(std::string_view host, std::string_view domain) {
+  if (host.ends_with('.')) host.remove_suffix(1);
+  return !domain.empty() && ("." + ToLower(host)).ends_with("." + ToLower(domain));
+}
+
 std::string Url::Authority() const { return Port == DefaultPort(Scheme) ? Bracketed(Host) : HostAndPort(Host, Port); }
 
 std::string Url::Origin() const { return Scheme + "://" + Authority(); }

@@ -33,6 +33,9 @@ struct Url {
 /// "host:443", with an IPv6 address in brackets.
 std::string HostAndPort(const std::string& host, uint16_t port);
 
+/// Whether `host` is `domain` or lies below it, by whole labels and in any case. No host lies in an empty domain.
+bool IsInDomain(std::string_view host, std::string_view domain);
+
 /// Escapes every byte but ASCII letters, digits and "-._~", so that the text can be a path segment or a query value.
 std::string PercentEncode(std::string_view text);
 /// Undoes `PercentEncode`. A "+", and a "%" without two hexadecimal digits, stay as they are.

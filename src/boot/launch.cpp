@@ -9,6 +9,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/component_registry.h"
 #include "platform/scene/scene.h"
+#include "realname/register.h"
 #include "sdkkit/register.h"
 
 namespace Tavimor::Boot {
@@ -18,6 +19,7 @@ void RegisterAll() {
   ViviRor::RegisterAgents();
   GameSide::RegisterGameSide();
   RegisterOperations();
+  RealName::RegisterRealName();
 
   ComponentRegistry& registry = ComponentRegistry::Instance();
   registry.Register<SceneInitialization, HotUpdateManager, HotUpdatePanel, BulletinPanel, BulletinTitleBtn>();

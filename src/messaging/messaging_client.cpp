@@ -70,8 +70,9 @@ Task<> MessagingClient::Disconnect() {
   return stopping_ = connection_->StopAsync(true);
 }
 
-std::shared_ptr<MessagingReceiver> MessagingClient::OpenSubscribingConnection(const std::string& topic) {
-  return Open("c/" + topic, std::nullopt);
+std::shared_ptr<MessagingReceiver> MessagingClient::OpenSubscribingConnection(
+    const std::string& topic, MessagingReceiver::ReceivedStringMessageDelegate onText) {
+  return Open("c/" + topic, std::nullopt, std::move(onText));
 }
 
 std::shared_ptr<MessagingReceiver> MessagingClient::OpenPublishingConnection(const std::string& topic) {
@@ -83,10 +84,12 @@ std::shared_ptr<MessagingReceiver> MessagingClient::OpenBidirectionalConnections
 }
 
 std::shared_ptr<MessagingReceiver> MessagingClient::Open(std::optional<std::string> subscribe_topic,
-                                                         std::optional<std::string> publish_topic) {
+                                                         std::optional<std::string> publish_topic,
+                                                         MessagingReceiver::ReceivedStringMessageDelegate on_text) {
   const std::lock_guard lock(mutex_);
   const uint32_t id = next_receiver_id_++;
   auto receiver = std::make_shared<MessagingReceiver>(weak_from_this(), id, subscribe_topic, std::move(publish_topic));
+  if (on_text) receiver->OnReceiveStringMessage.Add(std::move(on_text));
   receivers_.emplace(id, receiver);
   if (subscribe_topic) {
     connection_->SubscribeAsync(

@@ -35,8 +35,10 @@ class MessagingClient : public std::enable_shared_from_this<MessagingClient> {
   /// No receiver gets a message after the call. The task ends when the connection has.
   Task<> Disconnect();
 
-  /// A topic that is no valid filter gives `ArgumentError`.
-  std::shared_ptr<MessagingReceiver> OpenSubscribingConnection(const std::string& topic);
+  /// A topic that is no valid filter gives `ArgumentError`. `onText` is in place before the broker is asked, so unlike
+  /// a handler that is added to the receiver afterwards it cannot miss the first message.
+  std::shared_ptr<MessagingReceiver> OpenSubscribingConnection(
+      const std::string& topic, MessagingReceiver::ReceivedStringMessageDelegate onText = {});
   std::shared_ptr<MessagingReceiver> OpenPublishingConnection(const std::string& topic);
   std::shared_ptr<MessagingReceiver> OpenBidirectionalConnections(const std::string& topic);
 
@@ -60,7 +62,8 @@ class MessagingClient : public std::enable_shared_from_this<MessagingClient> {
   MessagingClient(int32_t gameId, std::string serverUrl);
 
   std::shared_ptr<MessagingReceiver> Open(std::optional<std::string> subscribe_topic,
-                                          std::optional<std::string> publish_topic);
+                                          std::optional<std::string> publish_topic,
+                                          MessagingReceiver::ReceivedStringMessageDelegate on_text = {});
   void HandleConnected() const;
   void HandleConnectingFailed(const std::exception_ptr& failure);
   Task<> HandleDisconnected(Mqtt::Disconnection disconnection);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/text.h"
+#include "base/url.h"
 #include "platform/runtime/build_settings.h"
 #include "platform/runtime/runtime.h"
 
@@ -14,11 +14,7 @@ using Http::ChainError;
 using Http::ServerCertificate;
 
 bool IsOwnHost(std::string_view host, const BuildSettings& settings) {
-  if (host.ends_with('.')) host.remove_suffix(1);
-  return std::ranges::any_of(settings.OwnDomains, [&](const std::string& written) {
-    const std::string domain = ToLower(written);
-    return host == domain || host.ends_with("." + domain);
-  });
+  return std::ranges::any_of(settings.OwnDomains, [&](const std::string& domain) { return IsInDomain(host, domain); });
 }
 
 bool MayBeExpired(const ChainElement& element, const BuildSettings& settings) {

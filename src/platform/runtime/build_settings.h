@@ -42,6 +42,12 @@ struct BuildSettings {
   /// The base URLs of the game's API and of the production real-name gateway.
   std::string GameApiUrl;
   std::string RealNameGateway;
+  /// The gateway of a build whose game API lies in the maker's internal domain.
+  std::string InternalDomain;
+  std::string InternalRealNameGateway;
+  /// The push brokers' hosts, without scheme or port: that of the live servers, and that of all others.
+  std::string BrokerHost;
+  std::string IntranetBrokerHost;
 
   std::string CrashReporterAppId;
   /// The asset catalog's addresses of the two templates that are created before the start scene.
