@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include "base/pattern.h"
+#include "platform/ui/localization_table.h"
 
 namespace Tavimor::Services::Accounts {
 namespace {
@@ -45,9 +46,14 @@ void NoteEvents() {
   events.OnDisAgreePrivacy.Add([](const std::string& extra) { Note("refused " + extra); });
 }
 
+void SetUpProcess() {
+  LocalizationTable::Instance().SetCurrentLanguage("Chinese");  // that of the flows' default texts
+  NoteEvents();
+}
+
 }  // namespace
 
-AccountTest::AccountTest() : accounts(runtime, kAgents, ConfigWithChannel()) { NoteEvents(); }
+AccountTest::AccountTest() : accounts(runtime, kAgents, ConfigWithChannel()) { SetUpProcess(); }
 
 AccountTest::~AccountTest() {
   const Pattern secret(R"re((?i)(?:Bearer |(?:password|code|credential|token|guestId)\\?":\\?")([^"\\]{6,}))re");
@@ -61,7 +67,7 @@ AccountTest::~AccountTest() {
 void AccountTest::Restart() {
   runtime.Restart();
   accounts.Start();
-  NoteEvents();
+  SetUpProcess();
 }
 
 Reply AccountTest::Refuse(int code, const std::string& details) {
