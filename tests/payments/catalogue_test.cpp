@@ -41,16 +41,15 @@ TEST_F(Catalogue, IsInstalledAfterASuccessfulSignIn) {
 }
 
 TEST_F(Catalogue, ShowsTheStoresPricesAndLeavesABadSkuAsItIs) {
-  const Rows<std::optional<std::string>, std::string> cases{
-      {"{", "CNY 6"},
-      {std::nullopt, "CNY 6"},
-      {R"({"productId":""})", "CNY 6"},
-      {R"({"productId":"nonsense"})", "CNY 6"},
-      {R"({"productId":"unpriced"})", "CNY 6"},
-      {R"({"productId":"unsold"})", "CNY 6"},
-      {R"({"productId":"up"})", "USD 7.00"},
-      {R"({"PRODUCTID":"short"})", "USD 6.9"},
-      {R"({"productId":"tie"})", "USD 1.00"}};
+  const Rows<std::optional<std::string>, std::string> cases{{"{", "CNY 6"},
+                                                            {std::nullopt, "CNY 6"},
+                                                            {R"({"productId":""})", "CNY 6"},
+                                                            {R"({"productId":"nonsense"})", "CNY 6"},
+                                                            {R"({"productId":"unpriced"})", "CNY 6"},
+                                                            {R"({"productId":"unsold"})", "CNY 6"},
+                                                            {R"({"productId":"up"})", "USD 7.00"},
+                                                            {R"({"PRODUCTID":"short"})", "USD 6.9"},
+                                                            {R"({"productId":"tie"})", "USD 1.00"}};
   std::vector<SKU> skus;
   for (const auto& [config, price] : cases) skus.push_back(Sku(config));
   service.SetCatalogue(skus);

@@ -187,8 +187,8 @@ TEST_F(Restore, SettlesKnownUnknownClaimedAndLegacyPurchases) {
               ElementsAre(Standing{unpaid.Id, Placed, false}, Standing{placed.Id, Claimed, false},
                           Standing{bound.Id, Claimed, true}, Standing{delivered.Id, Claimed, true}));
   EXPECT_THAT(StoreIds(restored), ElementsAre("legacy"));
-  EXPECT_THAT(store.Calls, ElementsAre("history 1001", "confirm done", "confirm foreign", "keep foreign", "consume bound",
-                                       "consume done", "confirm known"));
+  EXPECT_THAT(store.Calls, ElementsAre("history 1001", "confirm done", "confirm foreign", "keep foreign",
+                                       "consume bound", "consume done", "confirm known"));
   ASSERT_EQ(backend.RequestCount(kClaim), 1u);
   EXPECT_EQ(backend.Requests(kClaim)[0].Body, fmt::format(R"({{"order_id":"{}","claim_extra":"proof"}})", placed.Id));
   EXPECT_THAT(CachedIds(), ElementsAre(placed.Id));
@@ -246,9 +246,10 @@ TEST_P(RestoreByChannel, FiltersTheHistory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, RestoreByChannel,
-                         testing::ValuesIn(Rows<Channel, Lines, Lines>{{Channel::GlobalAggregation, {"old"}, {"bound"}},
-                                                                       {Channel::ShangYou, {"old"}, {}},
-                                                                       {Channel::XiaoMi, {"foreign", "bound", "old"}, {}}}),
+                         testing::ValuesIn(Rows<Channel, Lines, Lines>{
+                             {Channel::GlobalAggregation, {"old"}, {"bound"}},
+                             {Channel::ShangYou, {"old"}, {}},
+                             {Channel::XiaoMi, {"foreign", "bound", "old"}, {}}}),
                          [](const auto& row) { return EnumName(std::get<Channel>(row.param)); });
 
 }  // namespace
