@@ -137,10 +137,14 @@ TEST_F(Pinning, AServerKnownOnlyByItsAddressIsPinnedUnderTheServicesName) {
                                  .WithHttpsTransport()
                                  .WithCertificateValidationPolicy(ValidateTavimorHosts)
                                  .Build();
+    server.On("/moved", Reply::Redirect(server.UrlOf("/x")));
     const Task<int> call = client.CallRpc<int>("x", 0, Duration::max());
-    runtime.PumpUntil([&] { return call.IsDone(); });
-    ASSERT_EQ(!call.Exception(), accepted);
-    if (accepted) EXPECT_EQ(server.WaitForRequest().Headers.Get("Host"), "addr.own.test");
+    const Task<Http::Response> direct = client.AsHttpClient()->Send({.Url = "/moved"});
+    runtime.PumpUntil([&] { return call.IsDone() && direct.IsDone(); });
+    EXPECT_EQ(!call.Exception(), accepted);
+    EXPECT_EQ(!direct.Exception(), accepted);
+    EXPECT_EQ(server.RequestCount(), accepted ? 3 : 0);
+    for (const Sandbox::Request& request : server.Requests()) EXPECT_EQ(request.Headers.Get("Host"), "addr.own.test");
   }
 }
 

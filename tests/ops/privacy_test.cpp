@@ -181,6 +181,7 @@ TEST_F(Consent, SendsTheSessionAndTheDeviceIdToTheBackEndAlone) {
   for (const auto& [server, url, trusted] :
        Rows<TestServer*, std::string, bool>{{&core.Backend(), core.Backend().UrlOf("/a"), true},
                                             {&core.Backend(), "/a", true},
+                                            {&core.Backend(), "a", true},
                                             {&foreign, foreign.UrlOf("/a"), false},
                                             {&foreign, "//pages.test/a", false},
                                             {&plain, plain.UrlOf("/a"), false}}) {

@@ -13,12 +13,6 @@
 namespace Tavimor::RPC {
 namespace {
 
-Url ParseServerUrl(const std::string& text) {
-  const std::optional<Url> url = Url::Parse(text);
-  if (!url) throw FormatError("The address of the RPC server is malformed: " + text);
-  return *url;
-}
-
 /// Empty leaves the choice to the system's resolver.
 Task<std::string> PickAddress(std::string host, CancellationToken) {
   if (Http::IsIPAddress(host)) co_return "";
@@ -28,8 +22,10 @@ Task<std::string> PickAddress(std::string host, CancellationToken) {
 }
 
 Http::ClientOptions ClientOptionsFor(const HttpRPCTransport::Options& transport) {
-  const Url server = ParseServerUrl(transport.serverURL);
-  Http::ClientOptions options{.BaseAddress = transport.serverURL, .Proxy = transport.Proxy};
+  if (!Url::Parse(transport.serverURL))
+    throw FormatError("The address of the RPC server is malformed: " + transport.serverURL);
+  Http::ClientOptions options{
+      .BaseAddress = transport.serverURL, .BaseName = transport.OverrideHost, .Proxy = transport.Proxy};
   if (SafeDNSResolver::IsOSSupported()) {
     options.CertificateCheck = &Http::ServerCertificate::IsTrusted;
     if (transport.Policy == CertificateValidationPolicy::ValidateTavimorHosts)
@@ -38,13 +34,6 @@ Http::ClientOptions ClientOptionsFor(const HttpRPCTransport::Options& transport)
   } else {
     Log::Info("Turning off custom resolver due to compatibility issues");  // and the process-wide check applies
   }
-  if (transport.OverrideHost.empty()) return options;
-
-  options.ConnectStep = [name = transport.OverrideHost, address = server.Host, otherwise = options.ConnectStep](
-                            std::string host, CancellationToken token) {
-    if (host == name) return CompletedTask(address);
-    return otherwise ? otherwise(std::move(host), std::move(token)) : CompletedTask(std::string());
-  };
   return options;
 }
 
@@ -71,7 +60,6 @@ Task<std::string> HttpRPCTransport::Call(std::string path, std::string contentTy
                                          int timeoutMS) {
   Http::Request request{
       .Method = "POST", .Url = UrlOf(path), .Headers = {{"Content-Type", contentType}}, .Body = std::move(payload)};
-  if (!options_.OverrideHost.empty()) request.Headers.Set("Host", options_.OverrideHost);
 
   const CancellationSource limit;
   if (timeoutMS > 0) limit.CancelAfter(std::chrono::milliseconds(timeoutMS));
@@ -88,10 +76,8 @@ Task<std::string> HttpRPCTransport::Call(std::string path, std::string contentTy
 
 /// Appended, not resolved, so that no path can lead the session token to another host.
 std::string HttpRPCTransport::UrlOf(std::string_view path) const {
-  Url server = ParseServerUrl(options_.serverURL);
-  if (!options_.OverrideHost.empty()) server.Host = options_.OverrideHost;
   if (path.starts_with('/')) path.remove_prefix(1);
-  return server.ToString().append(path);
+  return options_.serverURL + std::string(path);
 }
 
 }  // namespace Tavimor::RPC

@@ -51,8 +51,8 @@ class HttpRPCTransport final : public RPCTransport, public std::enable_shared_fr
     /// Whether host names go through `SafeDNSResolver`, on devices that support it.
     bool UseCustomDNS = false;
     CertificateValidationPolicy Policy = CertificateValidationPolicy::Loose;
-    /// The service's name, when `serverURL` holds only its IP address. Calls then go to that address under this name,
-    /// in the "Host" header and in the certificate check alike.
+    /// The service's name, when `serverURL` holds only its IP address. Calls, and all other requests of the
+    /// HTTP client to that address, then go under this name, in the "Host" header and in the certificate check alike.
     std::string OverrideHost;
   };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/text.h"
-#include "base/url.h"
 #include "ops/clients/agreement_client.h"
 #include "ops/privacy/privacy_view_manager.h"
 #include "platform/http/client.h"
@@ -19,12 +18,6 @@ constexpr std::string_view kRefuseButton = "content/refuseButton";
 constexpr std::string_view kCancelButton = "content/cancelButton";
 constexpr std::string_view kResetButton = "content/resetButton";
 
-bool IsOwnAddress(const Http::Client& client, std::string_view url) {
-  if (url.starts_with('/')) return !url.starts_with("//");
-  const std::optional<Url> target = Url::Parse(url), own = Url::Parse(client.BaseAddress());
-  return target && own && target->Origin() == own->Origin();
-}
-
 void WithdrawConsent() {
   RunGuarded([] { ViviRor::Agent::AgentHub::Instance().recvDisAgreePrivacy(""); });  // no listener may prevent it
   PrivacyViewManager::Instance().OnRefuseBtnClick();
@@ -37,7 +30,7 @@ Task<std::optional<std::string>> PrivacyPopWindow::GetHTMLString(std::string url
   if (!agreements) co_return std::nullopt;
 
   Http::Request request{.Url = std::move(url), .PrivateHeaders = {"Authorization", "x-unique-id"}};
-  if (!IsOwnAddress(*agreements->HttpClient(), request.Url)) request.OmittedDefaults = request.PrivateHeaders;
+  if (!agreements->HttpClient()->IsAtBase(request.Url)) request.OmittedDefaults = request.PrivateHeaders;
   try {
     const Http::Response response = co_await agreements->HttpClient()->Send(std::move(request));
     co_return response.Status == 200 ? std::optional(DecodeText(response.Body)) : std::nullopt;

@@ -27,15 +27,27 @@ bool IsRedirect(const Response& response) {
   return ((status >= 301 && status <= 303) || status == 307 || status == 308) && response.Headers.Contains("Location");
 }
 
-/// Turns `outgoing` into the request that the redirect asks for.
-void Redirect(Outgoing& outgoing, const Response& redirect) {
-  const std::optional<Url> target = Resolve(outgoing.Target.ToString(), redirect.Headers.Values("Location").front());
+void KeepCookies(Headers& request, const Headers& answer) {
+  std::vector<std::string> cookies = Split(request.Get("Cookie").value_or(""), "; ");
+  for (const std::string& line : answer.Values("Set-Cookie")) {
+    const std::string cookie = line.substr(0, line.find(';'));
+    const std::string name = cookie.substr(0, cookie.find('=')) + "=";
+    std::erase_if(cookies, [&](const std::string& kept) { return kept.empty() || kept.starts_with(name); });
+    cookies.push_back(cookie);
+    request.Set("Cookie", Join(cookies, "; "));
+  }
+}
+
+/// Turns `outgoing` into the request that the redirect to `target` asks for.
+void Redirect(Outgoing& outgoing, const Response& redirect, const std::optional<Url>& target) {
   if (!target) throw RequestError(Failure::Protocol, outgoing.Target.Host + " redirects to no HTTP address.");
 
   Request& request = outgoing.Message;
   if (target->Origin() != outgoing.Target.Origin()) {
     for (const std::string_view name : {"Authorization", "Cookie", "Host"}) request.Headers.Remove(name);
     for (const std::string& name : request.PrivateHeaders) request.Headers.Remove(name);
+  } else if (request.KeepsCookies) {
+    KeepCookies(request.Headers, redirect.Headers);
   }
   if (redirect.Status == 303 ? request.Method != "HEAD" : redirect.Status < 303 && request.Method == "POST") {
     request.Method = "GET";
@@ -58,7 +70,13 @@ Task<> CancelAfterSilence(std::shared_ptr<const std::atomic<Duration>> last_byte
 
 Client::Client(ClientOptions options)
     : options_(std::move(options)),
+      base_(Url::Parse(options_.BaseAddress)),
       own_connections_(options_.CertificateCheck ? std::make_shared<Connections>(options_.CertificateCheck) : nullptr) {
+}
+
+bool Client::IsAtBase(const std::string& url) const {
+  const std::optional<Url> target = Resolve(options_.BaseAddress, url);
+  return target && base_ && target->Origin() == base_->Origin();
 }
 
 Headers Client::DefaultHeaders() const {
@@ -89,13 +107,26 @@ Download Client::StartDownload(Request request, std::filesystem::path file, Canc
   return {SaveTo(std::move(file), std::move(request), counter, std::move(token)), counter};
 }
 
+/// What `url` means when it is read at `from`, with the base's name in place of its address.
+std::optional<Url> Client::Locate(const std::string& from, const std::string& url) const {
+  std::optional<Url> target = Resolve(from, url);
+  if (target && base_ && !options_.BaseName.empty() && target->Origin() == base_->Origin())
+    target->Host = options_.BaseName;
+  return target;
+}
+
+bool Client::IsNamedBase(const Url& target) const {
+  return base_ && target.Host == options_.BaseName && target.Scheme == base_->Scheme && target.Port == base_->Port;
+}
+
 std::shared_ptr<Outgoing> Client::Prepare(Request request) const {
-  std::optional<Url> target = Resolve(options_.BaseAddress, request.Url);
+  std::optional<Url> target = Locate(options_.BaseAddress, request.Url);
   if (!target) throw FormatError("The URL of a request is not an HTTP or HTTPS address.");
   if (request.Method.empty() || !std::ranges::all_of(request.Method, [](char c) { return c >= 'A' && c <= 'Z'; }))
     throw ArgumentError("The method of a request must be a word in capitals.");
 
   Headers defaults = DefaultHeaders();
+  if (IsNamedBase(*target)) defaults.Set("Host", options_.BaseName);
   for (const std::string& name : request.OmittedDefaults) defaults.Remove(name);
   for (const auto& [name, values] : defaults) {
     if (request.Headers.Contains(name)) continue;
@@ -159,7 +190,7 @@ Task<Response> Client::FollowRedirects(std::shared_ptr<Outgoing> outgoing, Cance
       throw RequestError(Failure::Insecure, outgoing->Target.Origin() + " is not an HTTPS address.");
     Response response = co_await SendOnce(outgoing, token);
     if (!IsRedirect(response)) co_return response;
-    Redirect(*outgoing, response);
+    Redirect(*outgoing, response, Locate(outgoing->Target.ToString(), response.Headers.Values("Location").front()));
   }
   throw RequestError(Failure::Protocol, outgoing->Target.Host + " redirects too often.");
 }
@@ -171,7 +202,12 @@ Task<Response> Client::SendOnce(std::shared_ptr<const Outgoing> outgoing, Cancel
     co_await Transport::Instance().Run(exchange, token);
     if (!exchange->LackedConnection()) co_return exchange->TakeResponse();
   }
-  const std::string address = options_.ConnectStep ? co_await ChooseAddress(host, token) : "";
+  std::string address;
+  if (IsNamedBase(outgoing->Target)) {
+    address = base_->Host;
+  } else if (options_.ConnectStep) {
+    address = co_await ChooseAddress(host, token);
+  }
   const auto exchange = std::make_shared<Exchange>(outgoing, address, Exchange::Via::AnyConnection);
   co_await Transport::Instance().Run(exchange, token);
   co_return exchange->TakeResponse();

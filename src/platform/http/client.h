@@ -11,6 +11,7 @@
 
 #include "base/async/cancellation.h"
 #include "base/async/task.h"
+#include "base/url.h"
 #include "platform/http/error.h"
 #include "platform/http/message.h"
 #include "platform/http/server_certificate.h"
@@ -27,6 +28,9 @@ using ConnectStep = std::function<Task<std::string>(std::string host, Cancellati
 struct ClientOptions {
   /// Completes relative URLs.
   std::string BaseAddress;
+  /// The server's name, where `BaseAddress` holds only its IP address. Requests to that origin then go to the address
+  /// under this name, in the "Host" header and in the certificate check alike.
+  std::string BaseName;
   /// The URL of a proxy; empty for direct connections.
   std::string Proxy;
   /// Asks for gzip and deflate, and decodes them. A decoded coding leaves the response's headers.
@@ -61,6 +65,8 @@ class Client : public std::enable_shared_from_this<Client> {
   explicit Client(ClientOptions options = {});
 
   const std::string& BaseAddress() const { return options_.BaseAddress; }
+  /// Whether a request to `url` would go to the origin of the base address.
+  bool IsAtBase(const std::string& url) const;
 
   /// Bounds a whole request, from the connect step to the last byte of the body, on the runtime's real-time clock.
   Duration Timeout() const { return timeout_; }
@@ -77,6 +83,8 @@ class Client : public std::enable_shared_from_this<Client> {
   Download StartDownload(Request request, std::filesystem::path file, CancellationToken token = {});
 
  private:
+  std::optional<Url> Locate(const std::string& from, const std::string& url) const;
+  bool IsNamedBase(const Url& target) const;
   std::shared_ptr<Outgoing> Prepare(Request request) const;
   Task<Response> SaveTo(std::filesystem::path file, Request request, std::shared_ptr<std::atomic<int64_t>> counter,
                         CancellationToken token);
@@ -86,6 +94,7 @@ class Client : public std::enable_shared_from_this<Client> {
   std::optional<std::string> LastAddress(const std::string& host) const;
 
   const ClientOptions options_;
+  const std::optional<Url> base_;
   /// Null when the runtime's default check, and so its connections, serve this client.
   const std::shared_ptr<Connections> own_connections_;
   std::atomic<Duration> timeout_{kDefaultTimeout};

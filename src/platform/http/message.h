@@ -19,6 +19,8 @@ struct Request {
   std::vector<std::string> OmittedDefaults;
   /// The names of headers that a redirect to another origin drops, as it always does "Authorization" and "Cookie".
   std::vector<std::string> PrivateHeaders;
+  /// Whether the cookies that a redirect sets go along to its target, as long as the origin stays the same.
+  bool KeepsCookies = false;
   /// Fails with Failure::Insecure rather than send anything over plain HTTP, be it after a redirect.
   bool HttpsOnly = false;
   /// Unless it is 0, a download of any other length fails with Failure::Protocol.
