@@ -151,5 +151,15 @@ TEST_F(FolderSync, UploadsAFileAsAForm) {
   EXPECT_THROW(upload("missing"), FileNotFoundError);
 }
 
+TEST_F(FolderSync, AnUploadKeepsTheCookiesOfItsRedirects) {
+  Store("log", "line");
+  server_.On("/a", Reply{.Status = 307, .Headers = {{"Location", "/b"}, {"Set-Cookie", "id=1; Path=/"}}});
+  server_.On("/b", Reply{.Status = 307, .Headers = {{"Location", "/c"}, {"Set-Cookie", "id=2"}}});
+  server_.On("/c", Reply{.Status = 307, .Headers = {{"Location", "/d"}, {"Set-Cookie", "node=x"}}});
+  server_.On("/d", Reply{.Body = "thanks"});
+  EXPECT_EQ(HttpUpload::Upload(server_.UrlOf("/a"), Local("log")), "thanks");
+  EXPECT_EQ(server_.Requests().back().Headers.Get("Cookie"), "id=2; node=x");
+}
+
 }  // namespace
 }  // namespace ViviRor::Util::FileSync

@@ -1,5 +1,7 @@
 #include "base/async/waits.h"
 
+#include <future>
+
 #include "base/async/scheduler.h"
 
 namespace Tavimor {
@@ -43,6 +45,13 @@ Task<> WhenDone(const AnyTask& task) {
   const CompletionSource<> done;
   task.OnDone([done] { done.TrySetResult(); });
   return done.GetTask();
+}
+
+void BlockUntilDone(const AnyTask& task) {
+  const auto done = std::make_shared<std::promise<void>>();
+  const std::future<void> waiting = done->get_future();
+  task.OnDone([done] { done->set_value(); });
+  waiting.wait();
 }
 
 Task<> WhenAll(std::vector<Task<>> tasks) {

@@ -31,6 +31,9 @@ struct [[nodiscard]] OnPool {
 /// Ends when `task` does, however it does, on that thread. It never fails, and leaves `task`'s error unread.
 [[nodiscard]] Task<> WhenDone(const AnyTask& task);
 
+/// Holds the calling thread until `task` has ended, so that task must not need this thread to get there.
+void BlockUntilDone(const AnyTask& task);
+
 /// Ends as `task` does, but always on the main thread, also with an exception.
 template <typename T>
 [[nodiscard]] Task<T> ObserveOnMainThread(Task<T> task) {

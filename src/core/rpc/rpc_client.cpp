@@ -1,9 +1,9 @@
 #include "core/rpc/rpc_client.h"
 
 #include <algorithm>
-#include <future>
 #include <mutex>
 
+#include "base/async/waits.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "base/url.h"
@@ -76,10 +76,7 @@ void RPCClient::InstallGlobalStrictTavimorCertificateValidation() {
 }
 
 std::shared_ptr<Http::Client> RPCClient::AsHttpClient() const {
-  const auto done = std::make_shared<std::promise<void>>();
-  const std::future<void> waiting = done->get_future();
-  transport_.OnDone([done] { done->set_value(); });
-  waiting.wait();
+  BlockUntilDone(transport_);
   return Required(transport_.Get()).InternalClient();
 }
 

@@ -1,7 +1,5 @@
 #include "sdkkit/transfer/http_transfer.h"
 
-#include <future>
-
 #include "base/async/waits.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -44,7 +42,8 @@ Http::Request FormRequest(const std::string& url, const std::string& path) {
                               "Content-Disposition:form-data;name=\"file\";filename=\"{1}\"\r\n"
                               "Content-Type:application/octet-stream\r\n\r\n"
                               "{2}\r\n--{0}--\r\n",
-                              boundary, FormFileName(path), FileUtil::ReadByte(path))};
+                              boundary, FormFileName(path), FileUtil::ReadByte(path)),
+          .KeepsCookies = true};
 }
 
 }  // namespace
@@ -64,9 +63,7 @@ Task<bool> HttpDownload::Download(std::string url, std::filesystem::path localfi
 
 std::string HttpUpload::Upload(const std::string& url, const std::string& path) {
   const Task<Http::Response> sending = std::make_shared<Http::Client>()->Send(FormRequest(url, path));
-  const auto done = std::make_shared<std::promise<void>>();
-  sending.OnDone([done] { done->set_value(); });
-  done->get_future().wait();
+  BlockUntilDone(sending);
 
   const Http::Response response = sending.Get();
   RequireSuccess(response);
