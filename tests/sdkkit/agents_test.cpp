@@ -105,15 +105,16 @@ TEST_F(Agents, AreLinkedAtEveryReportAndTheHubWaitsForAccountAndPayOnly) {
   EXPECT_EQ(hub.Android().Calls("activity", "callInitSdk").size(), 2U);
 }
 
-TEST_F(Agents, AClassThatIsMissingOrOfAnotherRoleLeavesItsRoleEmpty) {
+TEST_F(Agents, ANullEntryAMissingClassOrOneOfAnotherRoleMakesNoAgent) {
   ComponentRegistry::Instance().RegisterAs<StorePayAgent>("ViviRor.Agent.Game4399AdAgent");
-  TestHub hub(runtime, {kAccount, {EnginePayAgent::SteamPayAgent}, {EngineAdAgent::Game4399AdAgent}});
+  Config::GameConfig config = DefaultGameConfig();
+  config.Distro.BuildConfig = Json::Read<Config::SdkConfigBuild>(R"({"adAgentConfigs": [null]})");
+  TestHub hub(runtime, {kAccount, {EnginePayAgent::SteamPayAgent}, {EngineAdAgent::Game4399AdAgent}}, config);
 
   EXPECT_THAT(AgentNames(), ElementsAre("AndroidAccountAgent_0", "EmptySpecialAgent_0"));
   EXPECT_FALSE(hub->Pay());
   EXPECT_TRUE(hub->Inited());
   EXPECT_NO_THROW(hub->Account()->callLoginConfirmSuccess(""));
-  EXPECT_FALSE(hub->CreateEngineAgent<BaseAdAgent>(nullptr));
   EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
               ElementsAre("Cannot Find Type ViviRor.Agent.SteamPayAgent",
                           "Class Not Fount: ViviRor.Agent.SteamPayAgent", "Try Create BaseAdAgent with null config"));

@@ -85,7 +85,8 @@ template <typename Role, typename RoleConfig>
 void AgentHub::CreateRole(std::vector<RoleConfig> configs) {
   if (configs.empty()) configs.push_back(RoleConfig::Empty());
   for (RoleConfig& config : configs) {
-    const Ref<Role> created = CreateEngineAgent<Role>(std::make_shared<RoleConfig>(std::move(config)));
+    const Ref<Role> created =
+        CreateEngineAgent<Role>(config.IsAbsent ? nullptr : std::make_shared<RoleConfig>(std::move(config)));
     if (!created) continue;
     agents_.push_back(created);
     const Role& agent = *created;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <variant>
@@ -51,6 +52,8 @@ struct AgentConfig {
   std::optional<AndroidAgentInfo> androidAgentInfo;
   /// Sent to the Android agent when it is linked. Absent only where the configuration says null.
   std::optional<Parameters> sdkParams = Parameters();
+  /// The list has null in this place, for which the hub creates no agent.
+  bool IsAbsent = false;
 
   virtual ~AgentConfig() = default;
 
@@ -97,4 +100,14 @@ struct AdAgentConfig : RoleAgentConfig<AdAgentConfig, EngineAdAgent::EmptyAdAgen
   }
 };
 
+/// Reads a role's list, in which a null entry must not make the whole configuration unreadable.
+template <typename RoleConfig>
+struct AgentListConverter {
+  static void Read(Json::Node node, std::vector<RoleConfig>& target);
+  static void Write(Json::Writer& writer, const std::vector<RoleConfig>& configs);
+};
+
 }  // namespace ViviRor::Config
+
+template <std::derived_from<ViviRor::Config::AgentConfig> RoleConfig>
+struct Tavimor::Json::Converter<std::vector<RoleConfig>> : ViviRor::Config::AgentListConverter<RoleConfig> {};
