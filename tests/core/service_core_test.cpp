@@ -8,6 +8,7 @@
 #include "base/files.h"
 #include "core/service/agent_adaptor.h"
 #include "core/service/config_manager.h"
+#include "platform/scene/component_registry.h"
 #include "sdkkit/config/sdk_config_manager.h"
 #include "support/rows.h"
 #include "support/test_core.h"
@@ -82,6 +83,17 @@ TEST(ServiceCoreStart, WaitsForTheHubAndGoesOnWithoutIt) {
   hub.FinishInit();
   EXPECT_EQ(runtime.AdvanceUntil([&] { return ready.IsDone(); }, 20s, 100ms), 200ms);
   EXPECT_TRUE(ready.Get());
+}
+
+TEST(ServiceCoreStart, GoesOnWhenAnAgentFailsToSayWhetherItIsReady) {
+  struct BrokenAgent : ViviRor::Agent::BaseAccountAgent {
+    bool SdkInited() const override { throw IoError("no answer"); }
+  };
+  TestRuntime runtime;
+  ComponentRegistry::Instance().RegisterAs<BrokenAgent>("ViviRor.Agent.SteamAccountAgent");
+  const TestHub hub(runtime, {{EngineAccountAgent::SteamAccountAgent}}, DefaultGameConfig(), TestHub::Stage::Created);
+  EXPECT_FALSE(runtime.Await(AgentAdaptor().EnsureInitialized().Start()));
+  EXPECT_TRUE(runtime.Log().Contains("no answer"));
 }
 
 TEST(ServiceCoreStart, GivesABlendDistroTheIdOfItsChannel) {

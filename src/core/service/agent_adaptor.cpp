@@ -9,19 +9,29 @@ namespace {
 constexpr int kMaxChecks = 30;
 constexpr Duration kPause = 500ms;
 
-Task<bool> WaitForHub(Ref<ViviRor::Agent::AgentHub> hub, CancellationToken token) {
-  const AgentAdaptor::EnsureAgentHubInitializedRetryException notReady;
+Task<> CheckUntilReady(Ref<ViviRor::Agent::AgentHub> hub, CancellationToken token) {
+  using NotReady = AgentAdaptor::EnsureAgentHubInitializedRetryException;
   for (int check = 1;; ++check) {
     const bool ready = hub->Inited();
     Log::Info("Called and retrying... {}", ready);
-    if (ready) co_return true;
+    if (ready) co_return;
     Log::Error("agentHub not ready... {}", ready);
-    Log::Info("retrying... {}", notReady.what());
-    if (check == kMaxChecks) break;
+    Log::Info("retrying... {}", NotReady().what());
+    if (check == kMaxChecks) throw NotReady();
     co_await Delay(kPause, token);
   }
-  Log::Exception(std::make_exception_ptr(notReady));
-  co_return false;
+}
+
+Task<bool> WaitForHub(Ref<ViviRor::Agent::AgentHub> hub, CancellationToken token) {
+  try {
+    co_await CheckUntilReady(std::move(hub), std::move(token));
+    co_return true;
+  } catch (const CancelledError&) {
+    throw;  // the subscriber has left
+  } catch (const std::exception&) {
+    Log::Exception(std::current_exception());
+    co_return false;
+  }
 }
 
 }  // namespace

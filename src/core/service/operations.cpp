@@ -17,7 +17,6 @@ using Questionnaire::V1::AnswerStatusReply;
 using Questionnaire::V1::QuestionnaireInfo;
 using ServerTime::V1::UtcNowResponse;
 using Announcements = TavimorServiceCore::Announcements;
-using ExchangeResult = TavimorServiceCore::ExchangeResult;
 
 constexpr int kOk = 200;
 constexpr int kUnknownExchangeError = 300;
@@ -68,13 +67,13 @@ ExchangeGiftCodeError ExchangeErrorOf(const std::exception_ptr& error) {
   return {refusal->what(), refusal->StatusCode()};
 }
 
-Task<ExchangeResult> ReadGift(Task<GiftCode::V1::ExchangeReply> request) {
+Task<ExchangeGiftCodeResult> ReadGift(Task<GiftCode::V1::ExchangeReply> request) {
   co_await WhenDone(request);
   if (!request.Exception()) {
     const auto [id, content] = request.Get();
-    if (content && !content->empty()) co_return ExchangeResult::Ok({id, *content});
+    if (content && !content->empty()) co_return ExchangeGiftCodeResult::Ok({id, *content});
   }
-  co_return ExchangeResult::Err(ExchangeErrorOf(request.Exception()));
+  co_return ExchangeGiftCodeResult::Err(ExchangeErrorOf(request.Exception()));
 }
 
 /// Holds a digest of the session, for the token itself must not show in a key.
@@ -164,8 +163,9 @@ Task<QuestionnaireInfo> TavimorServiceCore::GetQuestionnaireAsync(std::string ur
   return GetQuestionnaireClient()->GetByUrlAsync({.Url = std::move(url)});
 }
 
-Observable<ExchangeResult> TavimorServiceCore::ExchangeAsync(std::string giftCode) {
-  return Observable<ExchangeResult>::FromTask(ReadGift(GetGiftCodeClient()->ExchangeAsync({std::move(giftCode)})));
+Observable<ExchangeGiftCodeResult> TavimorServiceCore::ExchangeAsync(std::string giftCode) {
+  return Observable<ExchangeGiftCodeResult>::FromTask(
+      ReadGift(GetGiftCodeClient()->ExchangeAsync({std::move(giftCode)})));
 }
 
 Observable<bool> TavimorServiceCore::IsAnswered(std::string url) {

@@ -23,6 +23,10 @@ namespace Tavimor::Services::Core {
 class AgentAdaptor;
 class TavimorSdkHttpClient;
 
+using FetchAnnouncementsResult =
+    Result<std::vector<Announcement::V1::AnnouncementOpenAPIModel>, Failure<FetchAnnouncementsErrorKind>>;
+using ExchangeGiftCodeResult = Result<GiftInfo, ExchangeGiftCodeError>;
+
 /// A REST client that is made on first use, once, whichever threads ask.
 template <typename T>
 class LazyClient {
@@ -56,9 +60,8 @@ class LazyClient {
 /// otherwise, and dropping a subscription never cancels a request.
 class TavimorServiceCore : public std::enable_shared_from_this<TavimorServiceCore> {
  public:
-  using Announcements = std::vector<Tavimor::Announcement::V1::AnnouncementOpenAPIModel>;
-  using FetchAnnouncementsResult = Result<Announcements, Failure<FetchAnnouncementsErrorKind>>;
-  using ExchangeResult = Result<GiftInfo, ExchangeGiftCodeError>;
+  using FetchAnnouncementsResult = Core::FetchAnnouncementsResult;
+  using Announcements = FetchAnnouncementsResult::DataType;
 
   /// Also installs the agents of the log, JSON and storage facades. It sends nothing, and leaves it to its owner to
   /// bind `Context` to `HttpClient()` and to set that client's time-out. Throws `ArgumentError` without a
@@ -100,7 +103,7 @@ class TavimorServiceCore : public std::enable_shared_from_this<TavimorServiceCor
   // These send one request at once, whose outcome every subscriber gets.
 
   Task<Tavimor::Questionnaire::V1::QuestionnaireInfo> GetQuestionnaireAsync(std::string url);
-  Observable<ExchangeResult> ExchangeAsync(std::string giftCode);
+  Observable<ExchangeGiftCodeResult> ExchangeAsync(std::string giftCode);
   /// False on any error. A yes is remembered for the session. The server's answer is delivered on the main thread.
   Observable<bool> IsAnswered(std::string url);
 
