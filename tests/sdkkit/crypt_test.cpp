@@ -11,9 +11,9 @@ namespace {
 
 using namespace Testing;
 
-// Made by: openssl enc -des-cbc -provider legacy -provider default -a -A -K <key> -iv <"mossy_iv" in hex>
+// Made by: openssl enc -des-cbc -provider legacy -provider default -a -A -K <key> -iv <vector>
 TEST(DesText, ReadsAndWritesWhatOpensslDoes) {
-  const TestRuntime runtime({.DesIvText = "mossy_iv and more"});
+  TestRuntime runtime({.DesIvText = "mossy_iv and more"});
   for (auto [text, password, cipher] : Rows<std::string, std::string, std::string>{
            {R"({"名":"gem"})", "tandem_orchard", "sd4P+QWIPKc5gZ8HBrrG7g=="},
            {"", "tandem_o", "4nhdZG75nrk="},
@@ -21,6 +21,8 @@ TEST(DesText, ReadsAndWritesWhatOpensslDoes) {
     EXPECT_EQ(CryptUtil::EncryptDES(text, password), cipher);
     EXPECT_EQ(CryptUtil::DecryptDES(cipher, password), text);
   }
+  runtime->Settings().DesIvText = "other_iv";
+  EXPECT_EQ(CryptUtil::EncryptDES("", "tandem_o"), "7xS68Tu/Cnc=");
   EXPECT_EQ(EncryptHandler::Encrypt(std::nullopt, "password"), "");
   EXPECT_EQ(EncryptHandler::Decrypt(std::nullopt, "password"), "");
 }
