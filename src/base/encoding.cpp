@@ -63,7 +63,10 @@ std::string FromBase64(std::string_view text) {
     const size_t digit = kBase64Digits.find(c);
     if (digit == kBase64Digits.npos || padding > 0) throw FormatError("The text is not Base64: a stray character");
     bits = bits << 6 | static_cast<uint32_t>(digit);
-    if ((pending += 6) >= 8) bytes += static_cast<char>(bits >> (pending -= 8));
+    pending += 6;
+    if (pending < 8) continue;
+    pending -= 8;
+    bytes += static_cast<char>(bits >> pending);
   }
   if (length % 4 != 0 || padding > 2) throw FormatError("The text is not Base64: wrong length or padding");
   return bytes;

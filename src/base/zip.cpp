@@ -69,7 +69,8 @@ class Archive {
     zip_uint64_t total = 0;
     while (const zip_int64_t size = zip_fread(source.get(), piece.data(), piece.size())) {
       if (size < 0) Refuse(entry.Name, zip_file_strerror(source.get()));
-      if ((total += size) > entry.Size) Refuse(entry.Name, "it is larger than it claims");
+      total += size;
+      if (total > entry.Size) Refuse(entry.Name, "it is larger than it claims");
       target.Write({piece.data(), static_cast<size_t>(size)});
     }
     target.Finish();

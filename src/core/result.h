@@ -26,7 +26,7 @@ std::optional<std::string> ErrorText(const E& error) {
     return std::string(error);
   } else if constexpr (std::is_same_v<E, std::exception_ptr>) {
     return error ? std::optional(Describe(error)) : std::nullopt;
-  } else if constexpr (requires { error ? *error : *error; }) {
+  } else if constexpr (requires { static_cast<bool>(error), *error; }) {
     return error ? ErrorText(*error) : std::nullopt;
   } else if constexpr (requires { error.ToString(); }) {
     return error.ToString();

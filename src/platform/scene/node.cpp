@@ -112,7 +112,7 @@ void Node::SetSiblingIndex(size_t index) {
   const Ref<Node> self = *this;
   auto& siblings = parent_->children_;
   std::erase(siblings, self);
-  siblings.insert(siblings.begin() + std::min(index, siblings.size()), self);
+  siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), self);
 }
 
 bool Node::IsActiveInTree() const { return active_ && !destroyed_ && (parent_ ? parent_->IsActiveInTree() : top_); }

@@ -14,7 +14,7 @@ Routine::Routine(const CancellationToken& lifetime, const std::function<Task<>(C
   LogFailureAtOnce(task_);
 }
 
-Routine& Routine::operator=(Routine&& other) {
+Routine& Routine::operator=(Routine&& other) noexcept {
   if (this == &other) return *this;
   Stop();
   stop_ = std::exchange(other.stop_, std::nullopt);

@@ -18,8 +18,8 @@ class Routine {
   /// Runs `start` at once, with a token that fires when `lifetime` does or on `Stop`. If `lifetime` is already over,
   /// nothing runs.
   Routine(const CancellationToken& lifetime, const std::function<Task<>(CancellationToken)>& start);
-  Routine(Routine&& other) { *this = std::move(other); }
-  Routine& operator=(Routine&& other);
+  Routine(Routine&& other) noexcept { *this = std::move(other); }
+  Routine& operator=(Routine&& other) noexcept;
 
   /// Leaves everything as it is now.
   void Stop();

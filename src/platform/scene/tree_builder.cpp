@@ -129,7 +129,7 @@ Ref<Node> TreeBuilder::FindOrAddNode(Ref<Node> node, std::string_view path) {
 }
 
 Ref<Component> TreeBuilder::FindOrAddComponent(Node& node, const std::string& name) {
-  const Ref<Component> made = ComponentRegistry::Instance().Make(name);
+  Ref<Component> made = ComponentRegistry::Instance().Make(name);
   if (!made) throw MissingError("No component is registered under this name.");
   const auto type_of = [](const Component& component) -> const std::type_info& { return typeid(component); };
   for (const auto& present : node.components_) {

@@ -122,7 +122,8 @@ struct SdkConfigBuild : SdkConfig {
   std::vector<std::string> GetSdkWrapperBundles() const;
   std::vector<std::string> GetSdkWrapperNames() const;
 
-  SdkConfig CreateSdkConfig() const { return *this; }
+  /// A copy without the packaging settings.
+  SdkConfig CreateSdkConfig() const { return static_cast<const SdkConfig&>(*this); }
 
   /// Trims the icon paths too.
   void Trim();

@@ -100,6 +100,8 @@ jvalue NumberToJava(Number number, char code) {
     break;
     TAVIMOR_JNI_PRIMITIVES(X)
 #undef X
+    default:
+      throw JavaError("A number was given where Java takes no primitive.");
   }
   return value;
 }
