@@ -19,6 +19,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  pid_t Id() const { return pid_; }
+
   /// Its exit code, or 128 plus the number of the signal that ended it.
   int Wait();
   bool HasEnded();
