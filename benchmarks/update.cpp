@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ctime>
 
 #include <unistd.h>
 
@@ -28,11 +29,13 @@ double Now() { return ToSeconds(std::chrono::steady_clock::now().time_since_epoc
 struct Usage {
   explicit Usage(pid_t process) {
     const fs::path folder = fmt::format("/proc/{}", process);
-    const auto seconds_run = [](const fs::path& thread) {
-      return ParseDouble(Split(ReadFileText(thread / "schedstat"), " ").front()).value() / 1e9;
-    };
-    MainThread = seconds_run(folder);
-    for (const auto& thread : fs::directory_iterator(folder / "task")) AllThreads += seconds_run(thread);
+    MainThread = ParseDouble(Split(ReadFileText(folder / "schedstat"), " ").front()).value() / 1e9;
+
+    clockid_t processor_clock{};
+    timespec used{};
+    Require(clock_getcpuclockid(process, &processor_clock) == 0 && clock_gettime(processor_clock, &used) == 0,
+            "the app runs");
+    AllThreads = static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 
     const std::string status = ReadFileText(folder / "status");
     const auto mebibytes = [&](std::string_view name) {
@@ -90,15 +93,18 @@ class LargeUpdate {
     ReplaceFile(folder / "root.pem", backend_.Root.Pem());
     std::atomic<double> start = 0;
     ServeArchive([&] { start = Now(); });
-    const std::string steps = R"(cd "$0" && curl -fsS --noproxy '*' --cacert root.pem --connect-to "::$1" -o large.zip "$2" )"
-                              "&& unzip -q large.zip && rm large.zip && sync -f .";
+    const std::string steps =
+        R"(cd "$0" && curl -fsS --noproxy '*' --cacert root.pem --connect-to "::$1" -o large.zip "$2" )"
+        "&& unzip -q large.zip && rm large.zip && sync -f .";
     ChildProcess tools({"sh", "-c", steps, folder.Path(), backend_.Server.Address(), ArchiveUrl()});
     Require(tools.Wait() == 0 && HasLastFile(folder.Path()), "the tools install the update");
     return Now() - start;
   }
 
  private:
-  static bool HasLastFile(const fs::path& folder) { return FileExists(folder / fmt::format("bundles/{}.bundle", kFiles - 1)); }
+  static bool HasLastFile(const fs::path& folder) {
+    return FileExists(folder / fmt::format("bundles/{}.bundle", kFiles - 1));
+  }
 
   const std::string& ArchiveUrl() const { return hotfix_.AssetsUpdateInfo.front().cdn; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <utility>
 
 #include <fcntl.h>
@@ -125,6 +126,13 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::Write(std::string_view bytes) {
+  // The disk starts on a large file while the rest still arrives, so that little is left for the final sync.
+  constexpr size_t kFlushEvery = 8 << 20;
+  if (unflushed_ >= kFlushEvery) {
+    sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+    unflushed_ = 0;
+  }
+  unflushed_ += bytes.size();
   while (!bytes.empty()) {
     const ssize_t written = RetryInterrupted([&] { return write(descriptor_, bytes.data(), bytes.size()); });
     if (written < 0) Fail("write", path_);
@@ -137,11 +145,19 @@ void FileReplacement::Finish() {
   if (fsync(descriptor_) != 0 || close(std::exchange(descriptor_, -1)) != 0) Fail("write", path_);
 }
 
-void FileReplacement::Commit() {
+void FileReplacement::Commit() { SyncFolder(TakePlace()); }
+
+void FileReplacement::CommitAll(const std::vector<std::unique_ptr<FileReplacement>>& files) {
+  std::set<fs::path> folders;
+  for (const auto& file : files) folders.insert(file->TakePlace());
+  for (const fs::path& folder : folders) SyncFolder(folder);
+}
+
+fs::path FileReplacement::TakePlace() {
   Finish();
   if (rename(aside_.c_str(), path_.c_str()) != 0) Fail("replace", path_);
   aside_.clear();
-  SyncFolder(path_.has_parent_path() ? path_.parent_path() : ".");
+  return path_.has_parent_path() ? path_.parent_path() : ".";
 }
 
 void RemoveAbandonedReplacements(const fs::path& folder) {

@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/error.h"
 
@@ -49,11 +51,17 @@ class FileReplacement {
   /// Ends the writing and makes the content durable, still aside. For callers that commit several files together.
   void Finish();
   void Commit();
+  /// Commits them in this order, and syncs each of their folders once.
+  static void CommitAll(const std::vector<std::unique_ptr<FileReplacement>>& files);
 
  private:
+  /// Gives the folder, which has yet to be synced.
+  std::filesystem::path TakePlace();
+
   std::filesystem::path path_;
   std::filesystem::path aside_;  // empty once committed
   int descriptor_ = -1;          // -1 once finished
+  size_t unflushed_ = 0;
 };
 
 /// Deletes, in `folder` and below, what other processes had written aside when they were killed.

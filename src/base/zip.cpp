@@ -1,7 +1,8 @@
 #include "base/zip.h"
 
 #include <algorithm>
-#include <deque>
+#include <atomic>
+#include <future>
 #include <memory>
 
 #include <fmt/core.h>
@@ -9,6 +10,7 @@
 #include <zip.h>
 
 #include "base/files.h"
+#include "base/scope_exit.h"
 #include "base/text.h"
 
 namespace Tavimor {
@@ -91,17 +93,34 @@ class Archive {
   std::unique_ptr<zip_t, void (*)(zip_t*)> zip_{nullptr, zip_discard};
 };
 
+using Unpacked = std::vector<std::unique_ptr<FileReplacement>>;
+
+/// Inflating keeps a core busy and syncing waits for the disk, so a few threads share the entries.
+Unpacked UnpackAside(const fs::path& archive, const std::vector<Entry>& entries, const fs::path& folder) {
+  constexpr size_t kMostThreads = 4;
+  Unpacked files(entries.size());
+  std::atomic<size_t> next = 0;
+  const auto work = [&] {
+    const ScopeExit stop_the_others([&] { next = entries.size(); });
+    const Archive source(archive);  // libzip serves one thread at a time
+    for (size_t index = next++; index < entries.size(); index = next++) {
+      files[index] = std::make_unique<FileReplacement>(folder / entries[index].Name);
+      source.Unpack(entries[index], *files[index]);
+    }
+  };
+  std::vector<std::future<void>> workers(std::min(entries.size(), kMostThreads));  // they end before the files go
+  for (std::future<void>& worker : workers) worker = std::async(std::launch::async, work);
+  for (std::future<void>& worker : workers) worker.get();
+  return files;
+}
+
 }  // namespace
 
 void ExtractZip(const fs::path& archive, const fs::path& folder) {
-  const Archive source(archive);
-  std::deque<FileReplacement> files;
-  for (const Entry& entry : source.CheckedEntries()) {
-    const fs::path target = folder / entry.Name;
-    CreateFolders(target.parent_path());
-    if (!entry.IsFolder()) source.Unpack(entry, files.emplace_back(target));
-  }
-  for (FileReplacement& file : files) file.Commit();
+  std::vector<Entry> entries = Archive(archive).CheckedEntries();
+  for (const Entry& entry : entries) CreateFolders((folder / entry.Name).parent_path());
+  std::erase_if(entries, std::mem_fn(&Entry::IsFolder));
+  FileReplacement::CommitAll(UnpackAside(archive, entries, folder));
 }
 
 }  // namespace Tavimor
