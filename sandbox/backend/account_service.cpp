@@ -108,6 +108,8 @@ class AccountService::State : public std::enable_shared_from_this<State> {
   /// By phone number or e-mail address: the last code, and the password that a mail's link would set.
   OrderedMap<std::string, std::string> Codes;
   OrderedMap<std::string, std::string> MailedPasswords;
+  Event<std::string, std::string> CodeSent;
+  Event<int64_t, std::string> SessionOpened;
 
  private:
   using Token = const std::string&;
@@ -174,6 +176,7 @@ class AccountService::State : public std::enable_shared_from_this<State> {
     reply.Session = {account.Profile.Id, NewSecret(), UnixNow() + kSessionSeconds};
     reply.IsNewUser = isNewUser;
     Sessions.Set(*reply.Session->Token, {account.Profile.Id, loginBy});
+    SessionOpened.Raise(account.Profile.Id, *reply.Session->Token);
     return reply;
   }
 
@@ -224,6 +227,7 @@ class AccountService::State : public std::enable_shared_from_this<State> {
   NoContent SendCode(const SendVerificationCodeArgs& args, Token) {
     Require(args.Account.has_value(), SendVerificationCodeErrorCode::InvalidArgument);
     Codes.Set(*args.Account, fmt::format("{:06}", std::hash<std::string>()(NewSecret()) % 1'000'000));
+    CodeSent.Raise(*args.Account, Codes.At(*args.Account));
     return {};
   }
 
@@ -345,6 +349,10 @@ std::optional<int64_t> AccountService::UserOfToken(const std::string& token) con
 }
 
 int64_t AccountService::PlayerOf(int64_t userId) { return userId + kPlayerIdOffset; }
+
+Event<std::string, std::string>& AccountService::CodeSent() const { return state_->CodeSent; }
+
+Event<int64_t, std::string>& AccountService::SessionOpened() const { return state_->SessionOpened; }
 
 void AccountService::Ban(int64_t userId, int64_t secondsLeft) const {
   const std::lock_guard lock(state_->Mutex);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backend/server.h"
+#include "base/event.h"
 
 namespace Tavimor::Sandbox {
 
@@ -35,6 +36,12 @@ class AccountService {
   /// Both refuse the user's next sign-ins and renewals; a deletion until the player withdraws it.
   void Ban(int64_t userId, int64_t secondsLeft) const;
   void RequestDeletion(int64_t userId) const;
+
+  // Both are raised on the server's threads before the client is answered. Their handlers must not call this service.
+  /// With the phone number or e-mail address, and the code.
+  Event<std::string, std::string>& CodeSent() const;
+  /// With the user's id, and the token of the new session.
+  Event<int64_t, std::string>& SessionOpened() const;
 
  private:
   class State;

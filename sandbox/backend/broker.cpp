@@ -11,11 +11,14 @@
 
 namespace Tavimor::Sandbox {
 
-Broker::Broker(std::filesystem::path folder, const std::map<std::string, std::string>& passwords)
-    : folder_(std::move(folder)), has_passwords_(!passwords.empty()) {
+Broker::Broker(std::filesystem::path folder, const std::map<std::string, std::string>& passwords,
+               std::string extra_config)
+    : folder_(std::move(folder)), access_config_(std::move(extra_config)) {
+  access_config_ +=
+      passwords.empty() ? "\nallow_anonymous true" : "\npassword_file " + (folder_ / "passwords").native();
   CreateFolders(folder_);
   ReplaceFile(folder_ / "log", "");
-  if (has_passwords_) {
+  if (!passwords.empty()) {
     std::string lines;
     for (const auto& [user, password] : passwords) lines += fmt::format("{}:{}\n", user, password);
     ReplaceFile(folder_ / "passwords", lines, FileAccess::OwnerOnly);
@@ -42,10 +45,9 @@ std::string Broker::Log() const { return ReadFileText(folder_ / "log"); }
 
 bool Broker::TryStart() {
   // "user root" only keeps a broker that root started from changing its user, which would let it outlive its parent.
-  ReplaceFile(
-      folder_ / "mosquitto.conf",
-      fmt::format("listener {} 127.0.0.1\nuser root\nlog_dest stderr\nlog_type all\nset_tcp_nodelay true\n{}\n", port_,
-                  has_passwords_ ? "password_file " + (folder_ / "passwords").native() : "allow_anonymous true"));
+  ReplaceFile(folder_ / "mosquitto.conf",
+              fmt::format("listener {} 127.0.0.1\nuser root\nlog_dest stderr\nlog_type all\nset_tcp_nodelay true\n{}\n",
+                          port_, access_config_));
   const size_t earlier_log = Log().size();
   process_.emplace(std::vector<std::string>{"mosquitto", "-c", folder_ / "mosquitto.conf"}, folder_ / "log");
   for (const auto give_up_at = std::chrono::steady_clock::now() + 20s;

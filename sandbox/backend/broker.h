@@ -13,7 +13,9 @@ namespace Tavimor::Sandbox {
 class Broker {
  public:
   /// Keeps its files in `folder`. Only the users of `passwords` may connect; with none, anybody may.
-  explicit Broker(std::filesystem::path folder, const std::map<std::string, std::string>& passwords = {});
+  /// `extra_config` is further lines of its configuration.
+  explicit Broker(std::filesystem::path folder, const std::map<std::string, std::string>& passwords = {},
+                  std::string extra_config = {});
 
   /// "127.0.0.1:port", as the host map wants it.
   std::string Address() const;
@@ -29,7 +31,7 @@ class Broker {
   bool TryStart();
 
   std::filesystem::path folder_;
-  bool has_passwords_;
+  std::string access_config_;
   int port_ = 0;
   std::optional<ChildProcess> process_;
 };

@@ -85,11 +85,17 @@ class Server::State {
     {
       const std::lock_guard lock(Mutex);
       ResumedBelow = SIZE_MAX;
-      for (const Peer& peer : peers_)
-        if (!peer.Closed) shutdown(peer.Socket, SHUT_RDWR);
     }
+    SetReachable(false);
     Resumed.notify_all();
     for (Peer& peer : peers_) peer.Thread.join();
+  }
+
+  void SetReachable(bool reachable) {
+    const std::lock_guard lock(Mutex);
+    reachable_ = reachable;
+    for (const Peer& peer : peers_)
+      if (!reachable && !peer.Closed) shutdown(peer.Socket, SHUT_RDWR);
   }
 
   int StalledCount() {
@@ -127,6 +133,7 @@ class Server::State {
         if (peer.Closed) peer.Thread.join();
         return peer.Closed;
       });
+      if (!reachable_) shutdown(socket, SHUT_RDWR);
       Peer& peer = peers_.emplace_back(socket);
       peer.Thread = std::thread([this, &peer] {
         Serve(peer);
@@ -173,6 +180,7 @@ class Server::State {
   }
 
   Http::Owned<SSL_CTX, SSL_CTX_free> tls_;
+  bool reachable_ = true;
   std::list<Peer> peers_;
   std::thread acceptor_;
 };
@@ -203,6 +211,8 @@ void Server::Resume() {
   state_->ResumedBelow = std::max(state_->ResumedBelow, state_->Received.size());
   state_->Resumed.notify_all();
 }
+
+void Server::SetReachable(bool reachable) { state_->SetReachable(reachable); }
 
 int Server::StalledCount() const { return state_->StalledCount(); }
 

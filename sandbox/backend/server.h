@@ -70,6 +70,9 @@ class Server {
   /// The stalled replies for which a client is still waiting.
   int StalledCount() const;
 
+  /// Becoming unreachable ends every connection, and from then on each new one at once.
+  void SetReachable(bool reachable);
+
   /// The requests received so far, oldest first; `path` is matched as in On.
   std::vector<Request> Requests(std::string_view path = "*") const;
   size_t RequestCount(std::string_view path = "*") const;

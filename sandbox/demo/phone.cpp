@@ -20,12 +20,34 @@ GameConfig SampleGameConfig() {
                     .Distro = {.Id = "sandbox", .Name = "Official", .AdditionalRules = AdditionalRules()}};
   config.Distro.AdditionalRules->ShowPrivacyPolicy = true;
   config.Distro.BuildConfig.specialAgentConfigs.emplace_back().androidAgentInfo = {AndroidAgentType::XiaoMiSpecial};
+
+  const auto password = std::make_shared<PasswordAuthGrantType>();
+  password->AllowLogin = PasswordAuthAccountType::Phone;
+  password->AllowRegister = AllowRegister{.AccountType = PasswordAuthAccountType::Phone};
+  config.Distro.GrantTypes = GrantTypeList{password};
+  config.Distro.Profiles.emplace();
+  config.Distro.RealNameChannelConfig = {
+      .isEnabled = true,
+      .relationConfig = {
+          {UniversalSdkType::Phone, RealNameSourcePolicy::TavimorServer, RealNameCheckPolicy::TavimorServerChina}}};
+  config.Distro.AntiAddictionChannelConfig = {
+      .isEnabled = true, .relationConfig = {{UniversalSdkType::Phone, AntiAddictionCheckPolicy::TavimorChinaMainland}}};
+
+  config.Distro.PayTypes = {std::make_shared<NativePaymentType>("GooglePlay")};
+  auto& store = config.Distro.BuildConfig.payAgentConfigs.emplace_back();
+  store.engineAgent = EnginePayAgent::GooglePlayPayAgent;
+  store.universalType = config.GetDefaultPayTypeKey();
+  store.androidAgentInfo = {AndroidAgentType::GooglePlayPay};
   return config;
 }
 
 Phone::Phone(fs::path folder, const Backend& backend, const GameConfig& config) : folder_(std::move(folder)) {
   CreateFolders(Package());
+  CreateFolders(Data());
   CopySampleGame(Package());
+  codes_ = backend.Accounts.CodeSent().Subscribe([this](const std::string& account, const std::string& code) {
+    if (account == kNumber) ReceiveSms(code);
+  });
 
   BuildSettings settings = DefaultSettings();
   backend.Connect(settings);
@@ -36,6 +58,8 @@ Phone::Phone(fs::path folder, const Backend& backend, const GameConfig& config) 
   ReplaceFile(SdkConfigManager::GameConfigPath(),
               ViviRor::Util::JsonUtil::ToJsonWithCrypt(config, settings.ConfigurationKey));
 }
+
+void Phone::ReceiveSms(std::string_view text) const { ReplaceFile(Data() / "sms.txt", text); }
 
 std::unique_ptr<ChildProcess> Phone::Start(const std::optional<fs::path>& script, const fs::path& output) const {
   std::vector<std::string> command{TAVIMOR_HOST, "--package",  Package(),     "--data",

@@ -17,12 +17,17 @@ ViviRor::Config::GameConfig SampleGameConfig();
 /// belongs to the thread that made it, in a process without a runtime.
 class Phone {
  public:
+  static constexpr const char* kNumber = "13800138000";
+
   Phone(std::filesystem::path folder, const Backend& backend,
         const ViviRor::Config::GameConfig& config = SampleGameConfig());
 
   /// Without a script the host takes the terminal's commands. `output` is as for `ChildProcess`.
   std::unique_ptr<ChildProcess> Start(const std::optional<std::filesystem::path>& script,
                                       const std::filesystem::path& output = {}) const;
+
+  /// For the host's command `sms`. The codes that the back-end sends to `kNumber` arrive by themselves.
+  void ReceiveSms(std::string_view text) const;
 
   std::filesystem::path Package() const { return folder_ / "package"; }
   std::filesystem::path SettingsFile() const { return folder_ / "settings.json"; }
@@ -34,6 +39,7 @@ class Phone {
   std::filesystem::path Data() const { return folder_ / "data"; }
 
   std::filesystem::path folder_;
+  Subscription codes_;
 };
 
 }  // namespace Tavimor::Sandbox

@@ -2,6 +2,7 @@
 
 #include "boot/utils.h"
 #include "boot/zell_time.h"
+#include "lobby.h"
 #include "platform/assets/module_loader.h"
 #include "platform/scene/component_registry.h"
 #include "platform/ui/graphics.h"
@@ -28,5 +29,6 @@ class StartScreen : public Component {
 }  // namespace SampleGame
 
 void TavimorModuleMain() {
-  Tavimor::ComponentRegistry::Instance().Register<SampleGame::GameClock, SampleGame::StartScreen>();
+  using namespace SampleGame;
+  ComponentRegistry::Instance().Register<GameClock, StartScreen, Lobby>();
 }

@@ -20,7 +20,8 @@ namespace Tavimor::Sandbox {
 namespace {
 
 constexpr const char* kCommands =
-    "click PATH, type PATH TEXT, wait TEXT, focus on|off, speed FACTOR, timeout SECONDS, quit";
+    "click PATH, type PATH TEXT, sms, paste PATH, wait TEXT, focus on|off, speed FACTOR, skip SECONDS, timeout "
+    "SECONDS, quit";
 constexpr Duration kRedrawPause = 200ms;
 
 /// The labels and controls, and then each picture whose node is named as a bar.
@@ -37,8 +38,19 @@ std::string DescribeWithBars() {
   return screen;
 }
 
+std::string LinesNotIn(const std::string& known, const std::string& text) {
+  std::string lines;
+  for (const std::string& line : Split(text, "\n")) {
+    if (!line.empty() && !Contains("\n" + known, "\n" + line + "\n")) lines += line + "\n";
+  }
+  return lines;
+}
+
+/// A word with spaces stands in double quotes.
 std::pair<std::string_view, std::string_view> SplitFirstWord(std::string_view text) {
-  const std::string_view rest = TakeSuffix(text, text.find(' ')).value_or("");
+  const bool quoted = text.starts_with('"');
+  if (quoted) text.remove_prefix(1);
+  const std::string_view rest = TakeSuffix(text, text.find(quoted ? '"' : ' ')).value_or("");
   return {text, TrimStart(rest)};
 }
 
@@ -59,12 +71,15 @@ Ref<Node> FindReachable(std::string_view path) {
 
 }  // namespace
 
-Console::Console(const std::optional<std::filesystem::path>& script) : interactive_(!script), input_ended_(script) {
+Console::Console(const std::optional<std::filesystem::path>& script, std::filesystem::path inbox)
+    : interactive_(!script), inbox_(std::move(inbox)), input_ended_(script) {
   if (interactive_) {
     fmt::print("Commands: {}\n", kCommands);
     timeout_ = 5s;
   } else {
     for (const std::string& line : Split(ReadFileText(*script), "\n")) Queue(line);
+    skips_time_ =
+        std::ranges::any_of(commands_, [](const Command& command) { return command.Text.starts_with("skip "); });
   }
 }
 
@@ -91,8 +106,10 @@ void Console::ShowScreen() {
   shown_at_ = Time::now();
   std::string screen = DescribeWithBars();
   if (screen == shown_) return;
+  // Whoever reads a script's output has no use for what is still there.
+  const std::string news = interactive_ ? screen : LinesNotIn(shown_, screen);
   shown_ = std::move(screen);
-  if (!shown_.empty()) fmt::print("\n── {} ──\n{}", Scene::Instance().Name(), shown_);
+  if (!news.empty()) fmt::print("\n── {} ──\n{}", Scene::Instance().Name(), news);
 }
 
 void Console::Step() {
@@ -128,14 +145,13 @@ bool Console::TryRun(std::string_view verb, std::string_view rest) {
   if (verb == "wait") {
     if (!Contains(DescribeWithBars(), rest)) return false;
     ShowScreen();
-  } else if (verb == "click" || verb == "type") {
-    const auto [path, text] = verb == "type" ? SplitFirstWord(rest) : std::pair(rest, std::string_view());
-    const Ref<Node> node = FindReachable(path);
-    if (!node) return false;
-    ShowScreen();
-    if (!interactive_) fmt::print("> {} {}\n", verb, path);
-    verb == "type" ? Ui::Type(*node, text) : Ui::Click(*node);
-    ShowScreen();
+  } else if (verb == "click" || verb == "type" || verb == "paste") {
+    return TryUse(verb, rest);
+  } else if (verb == "sms") {
+    return TryReadSms();
+  } else if (verb == "skip") {
+    if (!skips_time_) throw InvalidOperationError("only a script can skip time");
+    skipped_ += FromSeconds(NumberIn(rest));
   } else if (verb == "focus") {
     runtime.SetFocus(IsOn(rest));
   } else if (verb == "speed") {
@@ -148,6 +164,26 @@ bool Console::TryRun(std::string_view verb, std::string_view rest) {
   } else {
     throw ArgumentError(fmt::format("the commands are {}", kCommands));
   }
+  return true;
+}
+
+bool Console::TryUse(std::string_view verb, std::string_view rest) {
+  const auto [path, text] = verb == "type" ? SplitFirstWord(rest) : std::pair(rest, std::string_view(last_sms_));
+  const Ref<Node> node = FindReachable(path);
+  if (!node) return false;
+  ShowScreen();
+  if (!interactive_) fmt::print("> {} {}\n", verb, path);
+  verb == "click" ? Ui::Click(*node) : Ui::Type(*node, text);
+  ShowScreen();
+  return true;
+}
+
+bool Console::TryReadSms() {
+  if (!FileExists(inbox_)) return false;
+  last_sms_ = ReadFileText(inbox_);
+  RemoveFile(inbox_);
+  ShowScreen();
+  fmt::print("A text message arrives: {}\n", last_sms_);
   return true;
 }
 

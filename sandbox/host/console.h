@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/duration.h"
 
@@ -14,8 +15,13 @@ namespace Tavimor::Sandbox {
 /// the terminal. Main thread only.
 class Console {
  public:
-  /// Without a script, commands come from standard input.
-  explicit Console(const std::optional<std::filesystem::path>& script);
+  /// Without a script, commands come from standard input. A text message arrives as the file `inbox`.
+  Console(const std::optional<std::filesystem::path>& script, std::filesystem::path inbox);
+
+  /// Whether the script skips time, which needs a clock that the host moves itself; and what it has skipped since the
+  /// last call.
+  bool SkipsTime() const { return skips_time_; }
+  Duration TakeSkippedTime() { return std::exchange(skipped_, {}); }
 
   /// Call it after each frame. The app is asked to quit when the commands run out. A command of a script that is wrong,
   /// times out or is outlived by the app throws an error that names its line; at the terminal it is only reported.
@@ -35,9 +41,15 @@ class Console {
   void Attempt(const std::string& command);
   /// False while the screen is not ready for it.
   bool TryRun(std::string_view verb, std::string_view rest);
+  bool TryUse(std::string_view verb, std::string_view rest);
+  bool TryReadSms();
   void FinishCommand();
 
   const bool interactive_;
+  const std::filesystem::path inbox_;
+  std::string last_sms_;
+  bool skips_time_ = false;
+  Duration skipped_{};
   bool input_ended_;
   std::string unread_;
   int lines_read_ = 0;

@@ -1,17 +1,22 @@
 // tavimor-host stands where the app would: it embeds the JVM, makes the runtime and drives its frames.
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <thread>
+
+#include <unistd.h>
 
 #include "base/crypto.h"
 #include "base/encoding.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "boot/launch.h"
 #include "host/console.h"
 #include "host/embedded_jvm.h"
 #include "platform/android/jni_bridge.h"
 #include "platform/device/workstation_device.h"
+#include "platform/runtime/clock.h"
 #include "platform/runtime/runtime.h"
 #include "settings/settings_file.h"
 
@@ -80,20 +85,49 @@ void StartApp(Runtime& runtime) {
       .CallStatic("launch", runtime.Folders().Internal.string());
 }
 
-void DriveFrames(Runtime& runtime, Console& console) {
+/// `clock` is null when the app runs on the device's own.
+void DriveFrames(Runtime& runtime, Console& console, ManualClock* clock) {
   auto last = std::chrono::steady_clock::now();
   while (!runtime.QuitRequested()) {
     std::this_thread::sleep_until(last + kFrameLength);
     const auto now = std::chrono::steady_clock::now();
-    runtime.Frame(now - std::exchange(last, now));
+    const Duration elapsed = now - std::exchange(last, now) + console.TakeSkippedTime();
+    if (clock) clock->Advance(elapsed);
+    runtime.Frame(elapsed);
     console.Step();
   }
   console.Step();  // a script that had more to do fails
 }
 
+/// The JVM names each of its threads, and so does the MQTT library. Any other bears the name of the program.
+std::vector<std::string> OtherThreadsOfOurs() {
+  const auto name_of = [](const fs::path& task) {
+    std::string name;
+    std::getline(std::ifstream(task / "comm"), name);
+    return name;
+  };
+  std::vector<std::string> names;
+  for (const fs::path& task : fs::directory_iterator("/proc/self/task")) {
+    if (task.filename() == std::to_string(getpid())) continue;
+    const std::string name = name_of(task);
+    if (name == name_of("/proc/self") || name.starts_with("MQTT")) names.push_back(name);
+  }
+  return names;
+}
+
+/// A thread that has been told to end may need a moment to leave the system's list.
+void RequireNoThreadLeft() {
+  const auto limit = std::chrono::steady_clock::now() + 10s;
+  for (auto left = OtherThreadsOfOurs(); !left.empty(); left = OtherThreadsOfOurs()) {
+    if (std::chrono::steady_clock::now() > limit) throw Error("Threads outlived the runtime: " + Join(left, ", "));
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
 void Run(const Arguments& arguments) {
   BuildSettings settings = ReadSettings(arguments.Settings);
-  Console console(arguments.Script);
+  Console console(arguments.Script, arguments.Data / "sms.txt");
+  const auto clock = console.SkipsTime() ? std::make_shared<ManualClock>(std::chrono::system_clock::now()) : nullptr;
   const Folders folders{.Package = arguments.Package,
                         .Assets = TAVIMOR_ASSETS_FOLDER,
                         .Data = arguments.Data / "files",
@@ -101,9 +135,10 @@ void Run(const Arguments& arguments) {
   CreateFolders(folders.Data);
   CreateFolders(folders.Internal);
 
-  Runtime runtime(std::move(settings), {.Folders = folders, .LogSink = LogTo(arguments.Data / "log.txt")});
+  Runtime runtime(std::move(settings),
+                  {.Folders = folders, .Clock = clock, .LogSink = LogTo(arguments.Data / "log.txt")});
   StartApp(runtime);
-  DriveFrames(runtime, console);
+  DriveFrames(runtime, console, clock.get());
 }
 
 }  // namespace
@@ -113,6 +148,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   try {
     Tavimor::Sandbox::Run(Tavimor::Sandbox::ParseArguments({argv + 1, argv + argc}));
+    Tavimor::Sandbox::RequireNoThreadLeft();
     return EXIT_SUCCESS;
   } catch (const std::exception& error) {
     fmt::print(stderr, "tavimor-host: {}\n", error.what());

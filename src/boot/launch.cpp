@@ -1,5 +1,6 @@
 #include "boot/launch.h"
 
+#include "accounts/ui/register.h"
 #include "agents/register.h"
 #include "boot/launcher/hot_update_manager.h"
 #include "boot/launcher/scene_initialization.h"
@@ -19,6 +20,7 @@ void RegisterAll() {
   ViviRor::RegisterAgents();
   GameSide::RegisterGameSide();
   RegisterOperations();
+  Services::Accounts::RegisterAccountUi();
   RealName::RegisterRealName();
 
   ComponentRegistry& registry = ComponentRegistry::Instance();

@@ -1,5 +1,3 @@
-#include <thread>
-
 #include "base/text.h"
 #include "e2e/played_app.h"
 #include "game/install.h"
@@ -21,13 +19,6 @@ const std::string kUpdatedRuns = "wait Module 1.1.0 is running, game version 1.1
 class BootJourney : public PlayedApp {
  protected:
   void Offer() { backend.Operations.SetUpdateConfig({.Hotfix = hotfix}); }
-
-  /// Polls, for what the app does without showing it.
-  static bool Eventually(const std::function<bool()>& condition) {
-    const auto limit = std::chrono::steady_clock::now() + 30s;
-    while (!condition() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(10ms);
-    return condition();
-  }
 
   Boot::HotfixConfig hotfix = Sandbox::PublishSampleUpdate(backend.Cdn);
 };

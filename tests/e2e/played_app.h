@@ -1,5 +1,7 @@
 #pragma once
 
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -18,12 +20,21 @@ class PlayedApp : public testing::Test {
     return phone.Start(folder / "script", folder / "output");
   }
 
-  testing::AssertionResult Plays(const std::string& script) {
-    if (Start(script)->Wait() == 0) return testing::AssertionSuccess();
+  testing::AssertionResult Plays(const std::string& script) { return Succeeds(*Start(script)); }
+
+  testing::AssertionResult Succeeds(Sandbox::ChildProcess& app) {
+    if (app.Wait() == 0) return testing::AssertionSuccess();
     return testing::AssertionFailure() << Output() << "The log:\n" << AppLog();
   }
 
-  std::string Output() const { return ReadFileText(folder / "output"); }
+  /// Polls, for what happens while a script runs.
+  static bool Eventually(const std::function<bool()>& condition) {
+    const auto limit = std::chrono::steady_clock::now() + 30s;
+    while (!condition() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(10ms);
+    return condition();
+  }
+
+  std::string Output() const { return FileExists(folder / "output") ? ReadFileText(folder / "output") : ""; }
   std::string AppLog() const { return FileExists(phone.LogFile()) ? ReadFileText(phone.LogFile()) : ""; }
 
   TempFolder folder;

@@ -8,6 +8,8 @@
 #include "boot/service/tavimor_service.h"
 #include "gameapi/clients.h"
 #include "messaging/messaging_client.h"
+#include "payments/mail/mail.h"
+#include "payments/payment.h"
 #include "platform/http/client.h"
 #include "platform/runtime/build_settings.h"
 #include "platform/runtime/runtime.h"
@@ -31,6 +33,16 @@ TavimorService& TavimorService::AddGameIntegration() {
 TavimorService& TavimorService::AddAccountsIntegration(const AccountSdkConfigBuilder::Edit& buildOptions) {
   Accounts =
       AccountSdk::Bootstrap({Core, buildOptions ? AccountSdkConfigBuilder::Build(Config, buildOptions) : Config});
+  return *this;
+}
+
+TavimorService& TavimorService::AddPaymentIntegration(bool disableLoadingScreen) {
+  Payment = std::make_shared<Features::Payment>(_httpClient, disableLoadingScreen);
+  return *this;
+}
+
+TavimorService& TavimorService::AddMailIntegration() {
+  Mail = std::make_shared<Features::Mail>(_httpClient);
   return *this;
 }
 

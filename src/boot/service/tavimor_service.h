@@ -34,7 +34,11 @@ class RealNameClient;
 }  // namespace RealName::Client
 namespace Services::Accounts {
 class AccountSdk;
-}
+namespace Features {
+class Mail;
+class Payment;
+}  // namespace Features
+}  // namespace Services::Accounts
 }  // namespace Tavimor
 
 namespace Generated::TavimorSdkClient {
@@ -71,6 +75,10 @@ class TavimorService : public std::enable_shared_from_this<TavimorService> {
   TavimorService& AddGameIntegration();
   /// Sets `Accounts`. What `buildOptions` changes in the configuration holds for all its users.
   TavimorService& AddAccountsIntegration(const Services::Accounts::AccountSdkConfigBuilder::Edit& buildOptions = {});
+  /// Sets `Payment`, which needs the accounts' integration before it.
+  TavimorService& AddPaymentIntegration(bool disableLoadingScreen);
+  /// Sets `Mail`.
+  TavimorService& AddMailIntegration();
   /// Sets `RealName` and `AntiAddiction`, and tells `ServerTimePoller` where to ask. The game still has to initialise
   /// that clock: until then it stands still, and no limit on play is ever reached.
   TavimorService& AddRealNameIntegration();
@@ -87,6 +95,8 @@ class TavimorService : public std::enable_shared_from_this<TavimorService> {
   std::shared_ptr<Marrowglen::Game::V1::MailBoxClient> MailClient;
   std::shared_ptr<Marrowglen::Game::V1::GiftCodeClient> GiftCodeClient;
   std::shared_ptr<Services::Accounts::AccountSdk> Accounts;
+  std::shared_ptr<Services::Accounts::Features::Payment> Payment;
+  std::shared_ptr<Services::Accounts::Features::Mail> Mail;
   std::shared_ptr<Tavimor::RealName::Client::RealNameClient> RealName;
   std::shared_ptr<Tavimor::RealName::Client::AntiAddictionClient> AntiAddiction;
   std::shared_ptr<Infra::Messaging::MessagingClient> MessagingClient;

@@ -1,10 +1,10 @@
-#include "support/temp_folder.h"
+#include "backend/temp_folder.h"
 
 #include <cstdlib>
 
 #include "base/error.h"
 
-namespace Tavimor::Testing {
+namespace Tavimor::Sandbox {
 
 TempFolder::TempFolder() {
   std::string name = std::filesystem::temp_directory_path() / "tavimor-XXXXXX";
@@ -17,4 +17,4 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-}  // namespace Tavimor::Testing
+}  // namespace Tavimor::Sandbox
