@@ -74,11 +74,9 @@ TavimorService& TavimorService::AddMessagingIntegration() {
   MessagingClient->OnDisConnect.Add(std::bind_front(&TavimorService::MessagingClient_OnDisConnect, this));
   SdkEvents& events = SdkEvents::Instance();
   account_events_.clear();
-  account_events_.push_back(events.LoginResultAction.Subscribe([this](const AccountGenericResult& result) {
-    if (result.IsOk()) ConnectToMessageBroker();
-  }));
+  account_events_.push_back(events.LoginResultAction.Subscribe([this](const auto& result) { MessagingClient_Login(result.IsOk()); }));
   account_events_.push_back(events.LogoutAction.Subscribe([this](bool) { MessagingClient_Logout(); }));
-  account_events_.push_back(events.OnAccountChange.Subscribe([this](const auto&) { ConnectToMessageBroker(); }));
+  account_events_.push_back(events.OnAccountChange.Subscribe([this](const auto&) { MessagingClient_AccountChange(); }));
   return *this;
 }
 
@@ -88,6 +86,13 @@ void TavimorService::MessagingClient_OnDisConnect(Mqtt::DisconnectReason reason,
     Runtime::Current().PostToMainThread([this] { OnMultiLogin.Raise(); });
   }
 }
+
+void TavimorService::MessagingClient_Login(bool succeeded) {
+  if (succeeded) ConnectToMessageBroker();
+}
+
+/// Also after one that failed: nobody is signed in then, and the earlier user's connection must end.
+void TavimorService::MessagingClient_AccountChange() { ConnectToMessageBroker(); }
 
 void TavimorService::MessagingClient_Logout() {
   Log::Error("MessagingClient_Logout");

@@ -117,6 +117,8 @@ class TavimorService : public std::enable_shared_from_this<TavimorService> {
   static Task<std::shared_ptr<TavimorService>> BootstrapFrom(ConfigSource config, SystemLanguage language);
 
   void MessagingClient_OnDisConnect(Mqtt::DisconnectReason reason, bool wasConnected);
+  void MessagingClient_Login(bool succeeded);
+  void MessagingClient_AccountChange();
   void MessagingClient_Logout();
   Task<> ConnectToMessageBroker();
   void OnMailboxClaimAttachments(const std::string& message) const;
