@@ -100,16 +100,17 @@ Unpacked UnpackAside(const fs::path& archive, const std::vector<Entry>& entries,
   constexpr size_t kMostThreads = 4;
   Unpacked files(entries.size());
   std::atomic<size_t> next = 0;
-  const auto work = [&] {
+  const auto work = [&](const Archive& source) {
     const ScopeExit stop_the_others([&] { next = entries.size(); });
-    const Archive source(archive);  // libzip serves one thread at a time
     for (size_t index = next++; index < entries.size(); index = next++) {
       files[index] = std::make_unique<FileReplacement>(folder / entries[index].Name);
       source.Unpack(entries[index], *files[index]);
     }
   };
   std::vector<std::future<void>> workers(std::min(entries.size(), kMostThreads));  // they end before the files go
-  for (std::future<void>& worker : workers) worker = std::async(std::launch::async, work);
+  // libzip serves one thread at a time, so each gets its own archive. They are opened here, one after another: opening
+  // reads the time zone, under a lock of the C library that the thread sanitizer cannot see.
+  for (std::future<void>& worker : workers) worker = std::async(std::launch::async, work, Archive(archive));
   for (std::future<void>& worker : workers) worker.get();
   return files;
 }

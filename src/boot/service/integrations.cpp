@@ -74,7 +74,8 @@ TavimorService& TavimorService::AddMessagingIntegration() {
   MessagingClient->OnDisConnect.Add(std::bind_front(&TavimorService::MessagingClient_OnDisConnect, this));
   SdkEvents& events = SdkEvents::Instance();
   account_events_.clear();
-  account_events_.push_back(events.LoginResultAction.Subscribe([this](const auto& result) { MessagingClient_Login(result.IsOk()); }));
+  account_events_.push_back(
+      events.LoginResultAction.Subscribe([this](const auto& result) { MessagingClient_Login(result.IsOk()); }));
   account_events_.push_back(events.LogoutAction.Subscribe([this](bool) { MessagingClient_Logout(); }));
   account_events_.push_back(events.OnAccountChange.Subscribe([this](const auto&) { MessagingClient_AccountChange(); }));
   return *this;
