@@ -48,6 +48,7 @@ Outcome JsonGrowth();
 Outcome UpdateTime();
 Outcome UpdateMemory();
 Outcome UpdateMainThread();
+Outcome IdleAllocations();
 Outcome JniCall();
 Outcome PushDelivery();
 Outcome QuantizerGrowth();

@@ -22,6 +22,7 @@ constexpr Row kRows[] = {
     {"update-time", UpdateTime, 1},
     {"update-memory", UpdateMemory, 32},
     {"update-main-thread", UpdateMainThread, 5},
+    {"idle-allocations", IdleAllocations, 0},
     {"jni-call", JniCall, 2},
     {"push-delivery", PushDelivery, 1.5},
     {"quantizer-growth", QuantizerGrowth, 12},
