@@ -21,3 +21,20 @@ if(TAVIMOR_SANITIZERS)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${TAVIMOR_SANITIZERS})
 endif()
+
+# A build that runs once, as in CI, gains nothing from ccache and nearly half its time from precompiled headers. Everyday
+# builds go without them, for they hide a missing include and keep checkouts from sharing their cached objects.
+option(TAVIMOR_COLD_BUILD "Precompile the third-party headers, and do without ccache" $ENV{TAVIMOR_COLD_BUILD})
+if(TAVIMOR_COLD_BUILD)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "")
+endif()
+
+# Precompiles what nearly every source includes, and the further headers that are named.
+function(tavimor_precompile target)
+  if(TAVIMOR_COLD_BUILD)
+    target_precompile_headers(${target} PRIVATE
+      <algorithm> <array> <atomic> <chrono> <cmath> <coroutine> <deque> <filesystem> <functional> <map> <memory> <mutex>
+      <optional> <set> <span> <string> <variant> <vector>
+      <boost/describe/enum.hpp> <fmt/core.h> <glm/vec2.hpp> <glm/vec3.hpp> ${ARGN})
+  endif()
+endfunction()
