@@ -49,6 +49,13 @@ ClaimOrderErrorKind ClaimErrorKind(int32_t code) {
 
 }  // namespace
 
+void MarkConfirmed(std::vector<Payment::ClientOrder>& orders, const OrderCache& cache) {
+  const std::vector<Order> waiting = cache.Read();
+  for (auto& [order, received] : orders) {
+    if (order.Status == OrderStatus::Claimed && !FindOrder(waiting, order.Id)) received = true;
+  }
+}
+
 Payment::Payment(const std::shared_ptr<Http::Client>& httpClient, bool disableLoadingScreen)
     : Client(httpClient->BaseAddress(), httpClient),
       StateManager(AccountStateManager::Instance().shared_from_this()),
@@ -144,6 +151,7 @@ Task<Payment::ListOrderResult> Payment::ListAndClaimOrders() {
     orders.push_back({.Order = copy ? *copy : order,
                       .Received = order.Status == OrderStatus::Claimed && !FindOrder(waiting, order.Id)});
   }
+  MarkConfirmed(orders, orders_);
   co_return ListOrderResult::Ok(std::move(orders));
 }
 

@@ -154,6 +154,7 @@ Task<Payment::RestoredOrderResult> Payment::Restore(CancellationToken token) {
     ReplaceWithClaimed(orders, co_await IAPOrdersPatch(std::move(withToken), OrdersOf(orders)));
   }
 
+  MarkConfirmed(orders, orders_);
   RestoreOrdersResult restored = FilterOrders({std::move(orders), std::move(history)});
   Log::Info("LegacyOrders count: {0}", restored.LegacyOrders.size());
   co_return RestoredOrderResult::Ok(std::move(restored));

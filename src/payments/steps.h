@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/async/waits.h"
-#include "payments/results.h"
+#include "payments/payment.h"
 
 // What the flows of `Payment` have in common. Not for the game.
 namespace Tavimor::Services::Accounts::Features {
@@ -24,5 +24,9 @@ Task<Outcome> OrUnknownError(Task<Outcome> work) {
     co_return Outcome::Err({.Exception = std::current_exception()});
   }
 }
+
+/// Marks as received the claimed orders that `cache` no longer holds. The game may confirm an order while a listing or a
+/// restore is under way, and would deliver it a second time.
+void MarkConfirmed(std::vector<Payment::ClientOrder>& orders, const OrderCache& cache);
 
 }  // namespace Tavimor::Services::Accounts::Features

@@ -68,6 +68,18 @@ TEST_F(Orders, ThatArePaidAreClaimedByAListing) {
   EXPECT_THAT(store.Calls, ElementsAre("confirm a"));
 }
 
+TEST_F(Orders, ConfirmedDuringAListingAreNotOfferedAgain) {
+  const Order order = runtime.Await(BuyGems()).Unwrap();
+  Reply slow = Reply::Json(R"({"orders":[)" + Json::Write(order) + "]}");
+  slow.Mishap = Mishap::Stall;
+  backend.On("/v1/Pay/ListOrder", slow);
+  const auto listing = payments->ListOrder().Start();
+  backend.WaitForRequest("/v1/Pay/ListOrder");
+  payments->ConfirmOrder(order);
+  backend.Resume();
+  EXPECT_THAT(Standings(runtime.Await(listing).Unwrap()), ElementsAre(Standing{order.Id, Claimed, true}));
+}
+
 TEST_F(Orders, TranslateTheRefusalsOfAClaim) {
   for (auto [code, single, bulk] : Rows<int, Kind, Kind>{{1, Kind::InvalidArguments, Kind::InvalidArguments},
                                                          {2, Kind::OrderNotFound, Kind::UnknownError},
@@ -196,6 +208,18 @@ TEST_F(Restore, SettlesKnownUnknownClaimedAndLegacyPurchases) {
 
   payments.Accounts().SignIn("other@example.test");
   EXPECT_THAT(StoreIds(Restored()), ElementsAre("legacy"));
+}
+
+TEST_F(Restore, DoesNotOfferAnOrderThatWasDeliveredWhileTheStoreWasSlow) {
+  const Order order = Place(Paid, "a");
+  const CompletionSource<TestStore::Purchases> history;
+  store.OnHistory = [history] { return history.GetTask(); };
+  const auto restore = Begin(payments->RestoreOrders());
+
+  payments->ConfirmOrder(runtime.Await(payments->ListOrder()).Unwrap().at(0).Order);
+  history.TrySetResult(TestStore::Purchases());
+  EXPECT_THAT(Standings(runtime.Await(restore).Unwrap().Orders), ElementsAre(Standing{order.Id, Claimed, true}));
+  EXPECT_THAT(CachedIds(), IsEmpty());
 }
 
 TEST_F(Restore, MatchesNothingWithAMissingStoreId) {
