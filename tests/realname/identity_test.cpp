@@ -117,6 +117,20 @@ TEST_F(ChinaIdentity, ACacheOfAnotherVersionOrKeyCountsAsNone) {
   EXPECT_EQ(cache.LoadRealNameCacheData(path)->Datas.size(), 1u);
 }
 
+TEST_F(ChinaIdentity, ALateReplyAboutAnAdultIsNotTheNextUsersIdentity) {
+  Reply slow = Reply::Json(ChinaUser("PASS"));
+  slow.Mishap = Mishap::Stall;
+  Script("GetIdentity", slow);
+  const auto check = CheckIdentity();
+  accounts.Backend().WaitForRequest("/Idcheck/GetIdentity");
+  const int64_t childId = ++accounts->StateManager->State->User.Id;
+  accounts.Backend().Resume();
+  runtime.Await(check);
+  EXPECT_FALSE(realName->GetCurrentRealNameInfo());
+  EXPECT_FALSE(realName->GetCachedRealNameInfo(std::to_string(childId)));
+  EXPECT_TRUE(realName->GetCachedRealNameInfo(uid));
+}
+
 TEST_F(ChinaIdentity, OffersARetryAfterEveryFailure) {
   accounts.Backend().OnEach(
       "/Idcheck/GetIdentity",

@@ -281,6 +281,17 @@ TEST_F(VietnamLimits, NeitherASilentServiceNorAFailedWriteStopsTheCount) {
   EXPECT_EQ(OnlyRecord().HasReportedTimes, 0);
 }
 
+TEST_F(VietnamLimits, ACheckDoesNotPassAUserWhoLeftWhileItWaited) {
+  Script("GetGameTime", {.Mishap = Mishap::Stall});
+  const auto check = limits->CheckStatus(Utils::ServerNow()).Start();
+  accounts.Backend().WaitForRequest("/Idcheck/GetGameTime");
+  accounts->StateManager->Logout();
+  accounts.Backend().Resume();
+  EXPECT_EQ(runtime.Await(check).Error.StatusCode, 503);
+  Play(1min);
+  EXPECT_EQ(Requests("GameTimeReport"), 0u);
+}
+
 TEST_F(VietnamLimits, KeepsAWeekOfSessionsAndNoneFromTheFuture) {
   ASSERT_EQ(Check(), 0);
   const int64_t now = limits->StartUnixTime;

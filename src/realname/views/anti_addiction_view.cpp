@@ -1,5 +1,6 @@
 #include "realname/views/anti_addiction_view.h"
 
+#include "base/text.h"
 #include "realname/account_link.h"
 
 namespace Tavimor::RealName::UI {
@@ -22,14 +23,18 @@ Ref<AntiAddictionView> AntiAddictionView::Show(std::string desc, bool justShowNo
 void AntiAddictionView::RefreshDesc(std::string desc) { LabelOf("content/description")->SetValue(std::move(desc)); }
 
 void AntiAddictionView::RefreshView() {
-  LabelOf("title")->SetValue(Term{"realname/tips"}.Localized());
+  DoLocalize(*LabelOf("title"), "realname/tips");
   RefreshButton(kQuitButton, "realname/exit_game", !_justShowNotice);
   RefreshButton(kChangeAccountButton, "cloudsave/logout", !_justShowNotice);
   RefreshButton(kConfirmButton, "realname/known", _justShowNotice);
 }
 
+void AntiAddictionView::DoLocalize(Ui::Text& label, std::string_view term, std::string_view term2) {
+  Relabel(label, Term{term}.Localized() + (IsBlank(term2) ? "" : Term{term2}.Localized()));
+}
+
 void AntiAddictionView::RefreshButton(const std::string& path, std::string_view term, bool shown) {
-  LabelOf(path)->SetValue(Term{term}.Localized());
+  DoLocalize(*LabelOf(path), term);
   Require(path)->SetActive(shown);
 }
 

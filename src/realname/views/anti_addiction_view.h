@@ -15,6 +15,8 @@ class AntiAddictionView : public LocalizedOverlayView<AntiAddictionView> {
 
   void RefreshDesc(std::string desc);
   void RefreshView() override;
+  /// Each term in the current language; one without a translation adds nothing.
+  static void DoLocalize(Ui::Text& label, std::string_view term, std::string_view term2 = {});
 
   void OnQuitClick();
   void OnChangeAccountClick();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/log.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/localization_table.h"
 #include "realname/live_instance.h"
@@ -44,6 +45,12 @@ template <typename View>
 class LocalizedOverlayView : public OverlayView<View> {
  public:
   virtual void RefreshView() = 0;
+
+ protected:
+  static void Relabel(Ui::Text& label, std::string text) {
+    label.SetValue(std::move(text));
+    Log::Info("{},,text.text:{}", label.Require("..")->Name(), label.Value());
+  }
 
  private:
   void OnEnable() override {

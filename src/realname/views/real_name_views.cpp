@@ -95,8 +95,7 @@ void VerifyRealNameViewVietnam::RefreshView() {
 }
 
 void VerifyRealNameViewVietnam::DoLocalize(Ui::Text& label, std::string_view term, std::string_view term2) {
-  label.SetValue(PreferVietnamese(term) + (IsBlank(term2) ? "" : PreferVietnamese(term2)));
-  Log::Info("{},,text.text:{}", label.Require("..")->Name(), label.Value());
+  Relabel(label, PreferVietnamese(term) + (IsBlank(term2) ? "" : PreferVietnamese(term2)));
 }
 
 void VerifyRealNameViewVietnam::OnSubmitBtnClick() {
