@@ -25,8 +25,8 @@ Task<Outcome> OrUnknownError(Task<Outcome> work) {
   }
 }
 
-/// Marks as received the claimed orders that `cache` no longer holds. The game may confirm an order while a listing or a
-/// restore is under way, and would deliver it a second time.
+/// Marks as received the claimed orders that `cache` no longer holds. The game may confirm an order while a listing or
+/// a restore is under way, and would deliver it a second time.
 void MarkConfirmed(std::vector<Payment::ClientOrder>& orders, const OrderCache& cache);
 
 }  // namespace Tavimor::Services::Accounts::Features

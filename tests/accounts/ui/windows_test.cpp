@@ -248,6 +248,19 @@ TEST_F(AccountWindowTest, BindsAPhoneWithOneRequestAndTellsWhoWaitsForThePanel) 
   EXPECT_THAT(UsedAccounts(), ElementsAre(kPhone));
 }
 
+TEST_F(AccountWindowTest, AsksForAnotherPhoneNumberOnlyWhenItIsTheLastAccount) {
+  (*accounts)->SwitchLanguage("Chinese");
+  accounts->SignIn(UniversalSdkType::Guest);
+  (*accounts)->ShowAccountData();
+  CloudSaveUiUtil::OnOpenBindPhoneViewAction([] {});
+  for (const std::string last : {"", kPhone}) {
+    Manager().State->View.LastLoginAccount = last;
+    Type("PhoneNumberInputField", last);
+    Tap("SendSmsBtn");
+    EXPECT_EQ(SeesText("请修改不同的手机号"), !last.empty());
+  }
+}
+
 TEST_F(AccountWindowTest, ChangesTheEmailOfWhoeverIsSignedInNow) {
   accounts->SignIn(kPhone);
   (*accounts)->ShowAccountData();

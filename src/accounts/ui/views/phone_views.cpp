@@ -191,10 +191,12 @@ void CommonPhoneVerifyView::ClickExitBtn() {
 }
 
 Task<> CommonPhoneVerifyView::ClickSendSmsBtn() {
-  if (PhoneNumberInputField->Value() == Rules::State().View.LastLoginAccount) {
+  const std::string phone = PhoneNumberInputField->Value();
+  // After a channel's or a guest's sign-in the last account is empty too.
+  if (!phone.empty() && phone == Rules::State().View.LastLoginAccount) {
     co_return Notices::Toast(NetText("cloudsave/change_phonenumber_different", "请修改不同的手机号"));
   }
-  co_await AccountSdkController::SendSmsCode(PhoneNumberInputField->Value());
+  co_await AccountSdkController::SendSmsCode(phone);
 }
 
 void CommonPhoneVerifyView::ClickVerifySmsCodeBtn() {
