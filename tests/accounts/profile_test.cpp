@@ -29,6 +29,19 @@ TEST_F(Identities, AreInspectedAndBoundOnce) {
   EXPECT_THAT(Shown(), IsEmpty());
 }
 
+TEST_F(Identities, AndProfilesThatArriveLateDoNotReachTheNextUser) {
+  accounts.SignIn();
+  const auto profile = accounts->GetUserProfile(AccountSdk::GetUserProfileMode::Remote).Start();
+  const auto binding = accounts->Bind(Google).Start();
+  Hub()->Callback().onLogin.Raise(R"({"token":"google-secret","uid":"g-1"})", AgentOf(Google));
+  Manager().Login(Guest, {.Session = {{.Token = "next-token"}}, .User = {{.Id = 42}}, .Player = {{}}});
+
+  EXPECT_THROW(runtime.Await(profile), CancelledError);
+  EXPECT_TRUE(runtime.Await(binding).IsOk());
+  EXPECT_EQ(State().User.Id, 42);
+  EXPECT_FALSE(State().User.GooglePlay);
+}
+
 TEST_F(Identities, FailEachInItsOwnWay) {
   EXPECT_THROW((void)accounts->Bind(Unknown), NotSupportedError);
   EXPECT_THROW((void)accounts->Bind(Steam), InvalidOperationError);

@@ -102,6 +102,30 @@ TEST_F(SignIn, ReportsTheFailureOfAChannel) {
                                    "toast 登录失败", "loaded"));
 }
 
+TEST_F(SignIn, HearsAChannelThatAnswersInsideTheCall) {
+  const auto agent = Hub()->GetAccountAgent(TapTap);
+  const auto answerAtOnce = [&](const char* method, const Action& report) {
+    Hub().Android().On(agent->Owner().Name(), method, [report](const auto&) {
+      report();
+      return Android::JavaValue();
+    });
+  };
+  answerAtOnce("callLogin", [&] { Hub()->Callback().onLoginFail.Raise({}, agent); });
+  EXPECT_EQ(accounts->Login(TapTap, true).Start().Get().Error.Error, LoginErrorCode::NativeClientError);
+  EXPECT_EQ(Shown().back(), "loaded");
+
+  answerAtOnce("callLogin", [&] { Hub()->Callback().onLogin.Raise(R"({"uid":"tap-7"})", agent); });
+  EXPECT_TRUE(runtime.Await(accounts->Login(TapTap, true)).IsOk());
+  EXPECT_THAT(Shown(), ElementsAre("loading 15", "login ok TapTap", "toast 登录成功", "loaded"));
+
+  answerAtOnce("callLogout", [&] { Hub()->Callback().onLogout.Raise(agent); });
+  AccountSdkController::ExternalLogout();
+  const Lines shown = Shown();
+  EXPECT_EQ(shown.front(), "loading 1");
+  EXPECT_THAT(shown, testing::Contains("loaded"));
+  EXPECT_EQ(Stored() + Token(), "");
+}
+
 TEST_F(SignIn, MapsWhatTheServiceAnswers) {
   for (const auto& [reply, code, event, notice] : Rows<Reply, int, std::string, std::string>{
            {Refuse(2), 0, "2 no", "toast 登录失败: 该账号未注册，请注册后重新登录"},
@@ -249,6 +273,23 @@ TEST_F(Renewal, GivesUpAfterTenSecondsAndDropsTheLateReply) {
   EXPECT_FALSE(Manager().HasLoggedIn());
 }
 
+TEST_F(Renewal, DoesNotUndoALogoutThatOvertakesIt) {
+  const Reply profile = Reply::Json(R"({"user":{"id":1},"player":{}})");
+  for (const bool inPause : {false, true}) {
+    accounts.SignIn(Guest);
+    backend.OnEach(kProfilePath, {inPause ? Refuse(31) : profile, profile});
+    const auto login = accounts->Login(Guest).Start();
+    if (inPause) runtime.Settle();
+    accounts->Logout();
+    Shown();
+    runtime.AdvanceUntil([&] { return login.IsDone(); });
+
+    EXPECT_EQ(login.Get().Error.Error, LoginErrorCode::Cancelled);
+    EXPECT_THAT(Shown(), ElementsAre(HasSubstr("renew failed"), "loaded"));
+    EXPECT_FALSE(Manager().HasLoggedIn() || accounts->HasSession());
+  }
+}
+
 TEST_F(Renewal, ByTheStateManagerReportsTheServicesOwnCode) {
   const int64_t id = accounts.SignIn().Id;
   EXPECT_TRUE(runtime.Await(Manager().Renew()));
@@ -307,6 +348,15 @@ TEST_F(Logout, FromOutsideRaisesNoEvent) {
   Hub().Send(AgentOf(TapTap), "recvLogout");
   EXPECT_THAT(Shown(), ElementsAre("loading 1", "loaded", "toast 退出登录成功"));
   EXPECT_FALSE(accounts->HasSession());
+}
+
+TEST_F(AccountTest, DrivesTheAccountWindow) {
+  accounts->ShowUiView().ShowAccountData().ShowCloudInfo().SetCanvasSortingOrder(7).HideUIRightBottom();
+  accounts->ShowUIRightBottom().HideUiView().HideAccountInformationBtn();
+  accounts->ShowAccountInformationBtn();
+  accounts->ShowMsg("hello");
+  EXPECT_THAT(Shown(), ElementsAre("ShowView", "ClickDataBtn", "ClickInfoBtn", "SetCanvasSortingOrder 7", "HideRightBottom",
+                                   "ShowRightBottom", "HideView", "HideAccountButton", "ShowAccountButton", "toast hello"));
 }
 
 TEST_F(AccountTest, SwitchesTheLanguageOfTheTextsAndOfTheRequests) {

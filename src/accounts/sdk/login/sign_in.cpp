@@ -70,6 +70,9 @@ Task<LoginGenericResult> RenewSession(UniversalSdkType type) {
   if (!Manager().CanRenew(type)) co_return LoginGenericResult::Err({LoginErrorCode::Unauthenticated});
   if (const auto network = UserAuthExtensions::InternetReachabilityCheck(); !network.IsOk()) co_return network;
 
+  const auto overtaken = [session = Manager().State->Session.Token] {
+    return Manager().State->Session.Token != session;
+  };
   std::exception_ptr error;
   for (int attempt = 1;; ++attempt) {
     try {
@@ -80,8 +83,11 @@ Task<LoginGenericResult> RenewSession(UniversalSdkType type) {
     Log::Error(Describe(error));
     if (!ErrorAs<AutoRenewRetryError>(error) || attempt == kRenewalAttempts) break;
     co_await Delay(kRenewalPause);
+    if (overtaken()) break;
   }
+  const bool cancelled = overtaken();
   Manager().ReportFailedRenewal(error);
+  if (cancelled) co_return LoginGenericResult::Err({LoginErrorCode::Cancelled});
   co_return LoginGenericResult::Err({.Error = LoginErrorCode::UnExpectError,
                                      .Description = LoginErrorCodeExtension::Localize(LoginErrorCode::InternalError),
                                      .Exception = error});
@@ -226,10 +232,12 @@ class SignIn : public std::enable_shared_from_this<SignIn> {
     ShowLoading();
     const LoginGenericResult result = co_await RenewSession(type_);
     HideLoading();
-    ShowUnlessUnauthenticated(result);
+    // A logout or another sign-in has overtaken the renewal, and a fresh sign-in would undo that.
+    const bool cancelled = FailedWith(result, LoginErrorCode::Cancelled);
+    if (!cancelled) ShowUnlessUnauthenticated(result);
     if (options_.AfterRenew) options_.AfterRenew(result.IsOk());
 
-    if (!result.IsOk() && !options_.DisableAutoLoginAfterAutoRenew) co_return;
+    if (!result.IsOk() && !cancelled && !options_.DisableAutoLoginAfterAutoRenew) co_return;
     if (FailedWith(result, LoginErrorCode::Unauthenticated)) Manager().ExternalLogout();
     Deliver(result);
   }

@@ -32,8 +32,9 @@ Task<std::shared_ptr<SdkState>> RefreshUser(Manager manager) {
 
 template <typename Identity>
 Task<> StoreIdentity(Manager manager, std::optional<Identity> User::* place, Task<Identity> request) {
+  const std::string session = manager->State->Session.Token;
   const Identity identity = co_await ObserveOnMainThread(std::move(request));
-  manager->State->User.*place = identity;
+  if (manager->State->Session.Token == session) manager->State->User.*place = identity;  // else it is another user's
 }
 
 /// Throws at once for a type or a payload that cannot be sent; the request's errors come through the task.

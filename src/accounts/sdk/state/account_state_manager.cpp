@@ -152,9 +152,15 @@ bool AccountStateManager::CanRenew(UniversalSdkType loginType) const {
 }
 
 Task<LoginReply> AccountStateManager::FetchProfile() const {
-  return ObserveOnMainThread(Timeout(kProfileTimeLimit, [this](const CancellationToken& token) {
+  const std::string session = State->Session.Token;
+  Task<LoginReply> request = ObserveOnMainThread(Timeout(kProfileTimeLimit, [this](const CancellationToken& token) {
     return Client.UserProfile->GetUserProfileAsync({Config->GetAllGrantTypeKey()}, token);
   }));
+  request.IgnoreError();
+  co_await WhenDone(request);
+  // The answer would bring back a user who has logged out, or pair one user with the token of another.
+  if (State->Session.Token != session) throw CancelledError("The session ended while its profile was fetched.");
+  co_return co_await std::move(request);
 }
 
 void AccountStateManager::CompleteRenewal(UniversalSdkType loginType, const LoginReply& reply) {

@@ -70,7 +70,7 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   std::optional<Session> StoredSession() const;
   /// A session by e-mail and one by phone stand for each other.
   bool CanRenew(UniversalSdkType loginType) const;
-  /// Ends on the main thread, after 10 s at the latest.
+  /// Ends on the main thread, after 10 s at the latest; with `CancelledError` if the session has changed meanwhile.
   Task<UserAuthService::LoginReply> FetchProfile() const;
   void CompleteRenewal(UniversalSdkType loginType, const UserAuthService::LoginReply& reply);
   void ReportFailedRenewal(std::exception_ptr error, int32_t code = 0, std::string message = {}) const;
