@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -105,6 +107,17 @@ TEST(BootTexts, AreTriedAgainAfterAFailedLoadAndHaveNoFallbackLanguage) {
   EXPECT_EQ(GetLocalization_AOT(SystemLanguage::Chinese, Other_Bulletin), "公告");
   EXPECT_EQ(GetLocalization_AOT(SystemLanguage::Thai, Other_Bulletin), "公告");
   EXPECT_THROW(GetLocalization_AOT(Count), ArgumentError);
+}
+
+TEST(BootTexts, AreShippedInEveryLanguageThatADeviceCanSelect) {
+  using enum SystemLanguage;
+  TestRuntime runtime;
+  std::set<std::string> offers;
+  for (const SystemLanguage language :
+       {Chinese, ChineseTraditional, English, Japanese, Korean, Portuguese, Russian, Spanish, Vietnamese}) {
+    const std::string offer = GetLocalization_AOT(language, Localization_AOTID::Other_HotUpdateTip2);
+    EXPECT_TRUE(Contains(offer, "{0}") && offers.insert(offer).second) << EnumName(language);
+  }
 }
 
 TEST(BootTexts, BoundLabelsFollowTheLanguage) {
