@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "base/json/json.h"
 #include "boot/game_config.h"
 #include "boot/launch.h"
 #include "boot/launcher/hot_update_manager.h"
@@ -128,6 +129,15 @@ TEST_F(Launcher, OffersToReconnectAfterEachKindOfFailedFetch) {
   EXPECT_FALSE(Player::Sees("Error/Reconnect"));
   EXPECT_EQ(RunningVersions(), kPackaged);
   EXPECT_FALSE(GameBuildConfig::Instance().USE_GIFT_CODE);
+}
+
+TEST_F(Launcher, TakesNullPartsOfTheConfigurationAsMissing) {
+  for (const char* parts : {R"({"Dynamic":null,"Hotfix":null})",
+                            R"({"Dynamic":{"forceUpdate":null},"Hotfix":{"AssetsUpdateInfo":null,"lastVersion":null}})"}) {
+    backend.Server.On(kConfigurations, Reply::Json(Json::Write(Json::Value(Json::Object{{"configurations", parts}}))));
+    Launch();
+    EXPECT_EQ(RunningVersions(), kPackaged) << parts;
+  }
 }
 
 TEST_F(Launcher, KeepsTheReconnectWindowWhenAFetchFailsAtOnce) {
