@@ -182,9 +182,9 @@ TEST_F(AccountUtils, CountDownOnAButtonForAsLongAsItExists) {
 
   const auto beside = Node::Create()->Add<Ui::Text>();
   CloudSaveUiUtil::ShowIntervalBtnText(3, button, beside);
-  runtime.Advance(500ms);
+  runtime.Advance(900ms);
   button->Owner().Destroy();
-  runtime.Advance(1s, 1s);
+  runtime->Frame(300ms);  // the frame in which the next second would be written
   EXPECT_EQ(beside->Value(), "(3)秒后重新获取");
 }
 
