@@ -355,8 +355,9 @@ TEST_F(AccountTest, DrivesTheAccountWindow) {
   accounts->ShowUIRightBottom().HideUiView().HideAccountInformationBtn();
   accounts->ShowAccountInformationBtn();
   accounts->ShowMsg("hello");
-  EXPECT_THAT(Shown(), ElementsAre("ShowView", "ClickDataBtn", "ClickInfoBtn", "SetCanvasSortingOrder 7", "HideRightBottom",
-                                   "ShowRightBottom", "HideView", "HideAccountButton", "ShowAccountButton", "toast hello"));
+  EXPECT_THAT(Shown(),
+              ElementsAre("ShowView", "ClickDataBtn", "ClickInfoBtn", "SetCanvasSortingOrder 7", "HideRightBottom",
+                          "ShowRightBottom", "HideView", "HideAccountButton", "ShowAccountButton", "toast hello"));
 }
 
 TEST_F(AccountTest, SwitchesTheLanguageOfTheTextsAndOfTheRequests) {

@@ -132,8 +132,9 @@ TEST_F(Launcher, OffersToReconnectAfterEachKindOfFailedFetch) {
 }
 
 TEST_F(Launcher, TakesNullPartsOfTheConfigurationAsMissing) {
-  for (const char* parts : {R"({"Dynamic":null,"Hotfix":null})",
-                            R"({"Dynamic":{"forceUpdate":null},"Hotfix":{"AssetsUpdateInfo":null,"lastVersion":null}})"}) {
+  for (const char* parts :
+       {R"({"Dynamic":null,"Hotfix":null})",
+        R"({"Dynamic":{"forceUpdate":null},"Hotfix":{"AssetsUpdateInfo":null,"lastVersion":null}})"}) {
     backend.Server.On(kConfigurations, Reply::Json(Json::Write(Json::Value(Json::Object{{"configurations", parts}}))));
     Launch();
     EXPECT_EQ(RunningVersions(), kPackaged) << parts;

@@ -82,7 +82,8 @@ class AccountSdk {
   static LoginOptions GetDefaultLoginOptionsByLoginType(UniversalSdkType type);
 
   bool HasSession() const { return StateManager->StoredSession().has_value(); }
-  /// Up to three attempts, and nothing is shown. Without a stored session of this type it gives `Unauthenticated`.
+  /// Up to three attempts, and nothing is shown. Without a stored session of this type it gives `Unauthenticated`,
+  /// and when a logout or another sign-in overtakes it, `Cancelled`.
   Observable<LoginGenericResult> Renew(UniversalSdkType loginType) const;
   Observable<LoginGenericResult> Renew() const { return Renew(StateManager->Config->GetDefaultGrantTypeKey()); }
 

@@ -59,16 +59,16 @@ Task<> NetManagerAOT::Excute(Action action, std::string reason, bool isShowLoadi
 Task<> NetManagerAOT::FetchQueueAsync() {
   if (std::exchange(isLoading, true)) co_return;
   {
-  const ScopeExit end_run([this] {
-    ExcuteQueue.clear();
-    isLoading = false;
-  });
-  while (!ExcuteQueue.empty()) {
-    const Entry head = ExcuteQueue.front();
-    co_await RunWithRetries(head);
-    ExcuteQueue.pop_front();
-    Log::Info("----连接结束----{}", head.Reason);
-  }
+    const ScopeExit end_run([this] {
+      ExcuteQueue.clear();
+      isLoading = false;
+    });
+    while (!ExcuteQueue.empty()) {
+      const Entry head = ExcuteQueue.front();
+      co_await RunWithRetries(head);
+      ExcuteQueue.pop_front();
+      Log::Info("----连接结束----{}", head.Reason);
+    }
   }
   // After the run has ended, so that what is queued as the window hides starts a run of its own.
   ReconnectWindow->Owner().SetActive(false);
