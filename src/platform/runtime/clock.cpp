@@ -35,7 +35,7 @@ class Clock::Timers {
   }
 
   /// Sleeps until a timer may be due. Returns false once the timers are stopped.
-  bool WaitForDeadline(std::chrono::steady_clock::time_point origin) {
+  bool WaitForDeadline(Duration now) {
     std::unique_lock lock(mutex_);
     if (stopped_) return false;
     if (pending_.empty()) {
@@ -43,7 +43,7 @@ class Clock::Timers {
       changed_.wait(lock);
     } else {
       wake_at_ = pending_.begin()->first.first;
-      changed_.wait_until(lock, origin + wake_at_);
+      changed_.wait_for(lock, wake_at_ - now);
     }
     return !stopped_;
   }
@@ -92,11 +92,18 @@ void Clock::StopTimers() { timers_->Stop(); }
 
 namespace {
 
+/// Unlike the steady clock, this one runs on while the device sleeps, as the server's time does.
+Duration SinceBoot() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return std::chrono::seconds(now.tv_sec) + Duration(now.tv_nsec);
+}
+
 class SystemClock final : public Clock {
  public:
   ~SystemClock() override { StopTimers(); }
 
-  Duration RealTime() const override { return std::chrono::steady_clock::now() - origin_; }
+  Duration RealTime() const override { return SinceBoot() - origin_; }
   TimePoint WallTime() const override { return std::chrono::system_clock::now(); }
 
   std::chrono::seconds ZoneOffsetAt(std::chrono::sys_seconds instant) const override {
@@ -111,9 +118,9 @@ class SystemClock final : public Clock {
   }
 
  private:
-  const std::chrono::steady_clock::time_point origin_ = std::chrono::steady_clock::now();
+  const Duration origin_ = SinceBoot();
   std::thread thread_{[timers = timers_, origin = origin_] {
-    while (timers->WaitForDeadline(origin)) timers->FireDue(std::chrono::steady_clock::now() - origin);
+    while (timers->WaitForDeadline(SinceBoot() - origin)) timers->FireDue(SinceBoot() - origin);
   }};
 };
 
