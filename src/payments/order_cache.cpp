@@ -31,6 +31,8 @@ void OrderCache::Remove(int64_t orderId) const {
   cache_->SaveObject(tag_, orders);
 }
 
+void OrderCache::RequireUsable() const { cache_->SaveObject(tag_, Read()); }
+
 const OrderCache::Order* FindOrder(const std::vector<OrderCache::Order>& orders, int64_t id) {
   const auto found = std::ranges::find(orders, id, &OrderCache::Order::Id);
   return found == orders.end() ? nullptr : &*found;

@@ -28,6 +28,9 @@ class OrderCache {
   /// In one write, so that a process that dies keeps all of them or none.
   void UpsertOrdersInCache(const std::vector<Order>& added) const;
   void Remove(int64_t orderId) const;
+  /// Throws if the entry is damaged or the disk takes no write. The service grants an order only once, so call it
+  /// before a claim: none is to be sent while its answer could not be stored.
+  void RequireUsable() const;
 
  private:
   std::shared_ptr<Core::Libs::SdkCache> cache_;

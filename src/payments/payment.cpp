@@ -82,9 +82,6 @@ void Payment::ConfirmOrder(const Order& order) const {
   if (order.Status == OrderStatus::Claimed) orders_.Remove(order.Id);
 }
 
-// The service grants an order only once, so it is not asked while the answer could not be stored.
-void Payment::RequireReadableCache() const { orders_.Read(); }
-
 Observable<ClaimOrderResult> Payment::ClaimOrder(int64_t orderId, std::optional<std::string> extra) {
   return Observable<ClaimOrderResult>([self = shared_from_this(), orderId, extra = std::move(extra)](const auto&) {
     return OrUnknownError(self->Claim(orderId, extra));
@@ -93,7 +90,7 @@ Observable<ClaimOrderResult> Payment::ClaimOrder(int64_t orderId, std::optional<
 
 Task<ClaimOrderResult> Payment::Claim(int64_t orderId, std::optional<std::string> extra) {
   Log::Info("[中台]ClaimOrder: orderId:{0} extra:{1}", orderId, extra.value_or(""));
-  RequireReadableCache();
+  orders_.RequireUsable();
   const auto reply =
       co_await Core::FromHttpRequest<Errors::ApiException>(ObserveOnMainThread(Client.ClaimAsync({orderId, extra})));
   if (!reply.IsOk()) {
@@ -179,7 +176,7 @@ Task<ClaimUnShippedOrdersResult> Payment::ClaimUnShippedOrders() {
 }
 
 Task<ClaimUnShippedOrdersResult> Payment::ClaimUnshipped() {
-  RequireReadableCache();
+  orders_.RequireUsable();
   std::vector<Order> orders = (co_await ObserveOnMainThread(Client.ClaimUnshippedOrdersAsync())).Orders;
   orders_.UpsertOrdersInCache(orders);
   co_return ClaimUnShippedOrdersResult::Ok(std::move(orders));

@@ -137,7 +137,6 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Task<ListUnclaimedOrderResult> ListUnshipped();
   Task<ClaimUnShippedOrdersResult> ClaimUnshipped();
   Task<QueryOrderResult> Query(int64_t orderId);
-  void RequireReadableCache() const;
 
   // restore.cpp
   Task<RestoredOrderResult> Restore(CancellationToken token);

@@ -85,12 +85,17 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
   Session session = Session::From(*reply.Session);
   session.LoginBy = grantInfo.LoginBy;
   Core->Context->SetToken(session.Token);  // first, for it refuses a token that no header can hold
+  try {
+    Cache::SaveSdkStateCache(*Core->Cache, {user, session});
+  } catch (const IoError&) {
+    Core->Context->SetToken(State->Session.Token);  // the sign-in fails, so whoever was signed in stays so
+    throw;
+  }
 
   State->Status = LoginStatus::LoggedIn;
   State->User = std::move(user);
   State->Session = std::move(session);
   State->CurrentLoginType = grantInfo.LoginBy;
-  Cache::SaveSdkStateCache(*Core->Cache, {State->User, State->Session});
   ListenForNativeLogout();
 }
 

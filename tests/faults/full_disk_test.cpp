@@ -1,0 +1,212 @@
+#include <csignal>
+#include <set>
+
+#include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include "accounts/sdk/password/password_auth_service.h"
+#include "agents/orders/local_order_module.h"
+#include "agents/pay/google_play_pay_agent.h"
+#include "base/crypto.h"
+#include "base/files.h"
+#include "boot/utils.h"
+#include "faults/sample_app.h"
+#include "ops/privacy/privacy_view_manager.h"
+#include "payments/fixture.h"
+#include "platform/storage/preferences.h"
+#include "realname/cache_manager.h"
+#include "sdkkit/config/engine_states.h"
+#include "sdkkit/files/purchase_recorder.h"
+#include "support/zip_builder.h"
+
+namespace Tavimor::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// While it lives, a write gets as far as `room` bytes into its file and then fails. This is the process's limit on the
+/// size of files, which needs no privilege; the reason is EFBIG where a real disk gives ENOSPC.
+class FullDisk {
+ public:
+  explicit FullDisk(rlim_t room = 2) : handler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &usual_);
+    const rlimit full{room, usual_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &usual_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+ private:
+  void (*handler_)(int);
+  rlimit usual_{};
+};
+
+TEST(FullDiskInUpdate, EndsItWithAnErrorAndKeepsTheEarlierVersion) {
+  constexpr size_t kRoom = 256 << 10;
+  Sandbox::Backend backend;
+  TestRuntime runtime;
+  SampleApp app(runtime, backend);
+  const auto offer = [&](const std::string& version, const std::string& level) {
+    const auto archive = backend.Cdn.Publish(version, "a.zip", BuildZip({{"title", version}, {"level", level}}));
+    return Boot::HotfixConfig{.AssetsUpdateInfo = {archive}, .lastVersion = version};
+  };
+  backend.Operations.SetUpdateConfig({.Hotfix = offer("1.0.1", "first")});
+  ASSERT_EQ(app.Play(), "1.0.1");
+  const auto earlier = app.DataFiles();
+
+  const std::string large(2 * kRoom, 'x');
+  for (const auto& [step, hotfix, room] : Rows<std::string, Boot::HotfixConfig, size_t>{
+           {"download", offer("1.0.2", SecureRandomBytes(large.size())), kRoom},
+           {"unpacking", offer("1.0.3", large), kRoom},
+           {"module", {.DllUpdateInfo = backend.Cdn.Publish("1.0.4", "code", large), .lastVersion = "1.0.4"}, kRoom},
+           {"version", {.lastVersion = "1.0.5"}, 2}}) {
+    SCOPED_TRACE(step);
+    backend.Operations.SetUpdateConfig({.Hotfix = hotfix});
+    app.Launch();
+    {
+      const FullDisk full(room);
+      SampleApp::AcceptUpdate();
+      runtime.PumpUntil([&] { return runtime.Log().Contains("IoError"); });
+      runtime.Settle();
+    }
+    EXPECT_EQ(app.DataFiles(), earlier);
+    backend.Operations.SetUpdateConfig({});
+    EXPECT_EQ(app.Play(), "1.0.1");
+  }
+
+  backend.Operations.SetUpdateConfig({.Hotfix = offer("1.0.3", large)});
+  EXPECT_EQ(app.Play(), "1.0.3") << "there is room again";
+}
+
+/// A place where a number can be kept, through the operations of its owner.
+struct Store {
+  std::string Name;
+  std::function<void(int)> Write;
+  std::function<int64_t()> Read;
+};
+
+std::vector<Store> Stores(TestPayments& payments) {
+  using RealName::Config::RealNameCacheManager;
+  using ViviRor::Agent::GooglePlayPayAgent;
+  using ViviRor::Config::EngineStates;
+  using ViviRor::Module::LocalOrderModule;
+  namespace PurchaseRecorder = ViviRor::Util::PurchaseRecorder;
+  const auto orders = [&] { return OrderCache(payments.Accounts().Core()->Cache, Feature::CacheTag); };
+  const auto identities = RealNameCacheManager::PathOf("identities", "test");
+  const auto limits = RealNameCacheManager::PathOf("limits", "test");
+
+  return {
+      {"preferences", [](int n) { Preferences::Instance().SetInt("n", n); },
+       [] { return Preferences::Instance().GetInt("n"); }},
+      {"order cache", [=](int n) { orders().UpsertOrderInCache({.Id = n}); },
+       [=] { return orders().Read().back().Id; }},
+      {"identity cache",
+       [=](int n) { RealNameCacheManager::Instance().SaveRealNameCacheData({.BirthDay = n, .Uid = "u"}, identities); },
+       [=] { return RealNameCacheManager::Instance().LoadRealNameCacheDataByUid("u", identities).value().BirthDay; }},
+      {"limits cache",
+       [=](int n) {
+         RealNameCacheManager::Instance().SaveAntiAddictionCacheData({.Uid = "u", .PurchaseMonthUnix = n}, limits);
+       },
+       [=] {
+         return RealNameCacheManager::Instance().LoadAntiAddictionCacheDataByUid("u", limits).value().PurchaseMonthUnix;
+       }},
+      {"store-order cache",
+       [](int n) { GooglePlayPayAgent::SaveOrderCache({std::vector<GooglePlayPayAgent::CacheOrderInfo>(n)}); },
+       [] { return GooglePlayPayAgent::LoadOrderCaches().value().orderList.size(); }},
+      {"order history",
+       [](int n) {
+         LocalOrderModule::Instance().orders.resize(n);
+         LocalOrderModule::Instance().Save();
+       },
+       [] { return LocalOrderModule::Instance().orders.size(); }},
+      {"purchase log", [](int n) { PurchaseRecorder::RecordPurchase(std::to_string(n), ""); },
+       [] { return std::stoi(PurchaseRecorder::records().back()); }},
+      {"engine states", [](int n) { EngineStates{.States = {{"n", std::to_string(n)}}}.SaveStates(); },
+       [] { return std::stoi(*EngineStates::GetStates().States.Find("n")); }},
+  };
+}
+
+class FullDiskInApp : public PaymentTest {
+ protected:
+  std::set<fs::path> Files() const {
+    std::set<fs::path> files;
+    for (const fs::path& folder : {runtime->Folders().Data, runtime->Folders().Internal}) {
+      for (const auto& entry : fs::recursive_directory_iterator(folder)) files.insert(entry);
+    }
+    return files;
+  }
+};
+
+TEST_F(FullDiskInApp, FailsEachWriteAndKeepsWhatWasStored) {
+  for (const auto& [name, write, read] : Stores(payments)) {
+    SCOPED_TRACE(name);
+    write(1);
+    const std::set<fs::path> earlier = Files();
+    EXPECT_THROW((FullDisk(), write(2)), IoError);
+    EXPECT_EQ(Files(), earlier);
+    payments.KillAndStart();
+    EXPECT_EQ(read(), 1);
+
+    EXPECT_THROW((FullDisk(), write(2)), IoError);
+    write(3);
+    payments.KillAndStart();
+    EXPECT_EQ(read(), 3) << "there is room again";
+  }
+}
+
+TEST_F(FullDiskInApp, KeepsThePreferencesWhereverItTearsTheirJournal) {
+  for (const size_t room : {1, 100, 5'000, 20'000}) {
+    Preferences::Instance().SetString("text", "earlier");
+    const size_t journal = fs::file_size(runtime->Folders().Internal / "preferences.db-wal");
+    EXPECT_THROW((FullDisk(journal + room), Preferences::Instance().SetString("text", std::string(50'000, 'x'))),
+                 IoError);
+    payments.KillAndStart();
+    EXPECT_EQ(Preferences::Instance().GetString("text"), "earlier") << room;
+  }
+}
+
+TEST_F(FullDiskInApp, LogsThatAnAnswerOnConsentWasNotStored) {
+  auto& consent = Privacy::PrivacyViewManager::Instance();
+  consent.OnAgreeBtnClick();
+  {
+    const FullDisk full;
+    consent.OnRefuseBtnClick();
+  }
+  EXPECT_TRUE(runtime.Log().Contains("File too large"));
+  EXPECT_TRUE(consent.GetLocalGrantState());
+}
+
+TEST_F(FullDiskInApp, LeavesAPaidOrderWithTheServiceUntilItCanBeStored) {
+  {
+    const FullDisk full;
+    const Task<PurchaseResult> purchase = Begin(BuyGems());
+    runtime.AdvanceUntil([&] { return purchase.IsDone(); }, 1min, 2s);
+    EXPECT_TRUE(ErrorAs<QueryOrderRetryError>(purchase.Exception()));
+    EXPECT_FALSE(runtime.Await(payments->ClaimUnShippedOrders()).IsOk());
+  }
+  EXPECT_EQ(store.Unconfirmed.size(), 1u);
+
+  payments.KillAndStart();
+  const Feature::ClientOrder listed = runtime.Await(payments->ListOrder()).Unwrap().at(0);
+  EXPECT_EQ(listed.Order.Status, OrderStatus::Claimed);
+  EXPECT_FALSE(listed.Received);
+}
+
+TEST_F(FullDiskInApp, FailsASignInAndKeepsTheEarlierSession) {
+  const int64_t earlier = payments.UserId();
+  payments.Accounts().Service().AddAccount("other@example.test", TestAccounts::kPassword);
+  {
+    const FullDisk full;
+    auto& passwords = runtime->Get<Services::Accounts::PasswordAuthService>();
+    EXPECT_FALSE(runtime.Await(passwords.BaseLogin("other@example.test", TestAccounts::kPassword, true)).Ok);
+  }
+  EXPECT_EQ(payments.UserId(), earlier);
+  runtime.Await(payments->ListOrder());
+  EXPECT_EQ(payments.Accounts().Service().UserOf(backend.Requests().back()), earlier);
+}
+
+}  // namespace
+}  // namespace Tavimor::Testing

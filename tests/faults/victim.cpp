@@ -1,0 +1,148 @@
+#include "faults/victim.h"
+
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include "agents/orders/local_order_module.h"
+#include "agents/pay/google_play_pay_agent.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "faults/sample_app.h"
+#include "sdkkit/files/purchase_recorder.h"
+#include "settings/settings_file.h"
+#include "support/test_payments.h"
+
+namespace Tavimor::Testing {
+namespace {
+
+namespace fs = std::filesystem;
+using Services::Accounts::Features::Order;
+using std::chrono::steady_clock;
+
+constexpr const char* kSettingsFile = "settings.json";
+constexpr const char* kReportsFile = "reports.txt";
+
+/// The runtime's folders, under the names of the links that lead from a victim's folder to those of the test.
+std::map<std::string, fs::path> FoldersOf(const TestRuntime& runtime) {
+  const Folders& folders = runtime->Folders();
+  return {{"package", folders.Package}, {"data", folders.Data}, {"internal", folders.Internal}};
+}
+
+void TakeOverFromTest(TestRuntime& runtime, const fs::path& folder) {
+  const auto own = FoldersOf(runtime);
+  runtime->Settings() = Sandbox::ReadSettings(folder / kSettingsFile);
+  runtime.Shutdown();
+  for (const auto& [name, path] : own) {
+    fs::remove_all(path);
+    fs::create_directory_symlink(folder / name, path);
+  }
+  runtime.Restart();
+}
+
+void Report(const std::string& line) {
+  fmt::print("{}\n", line);
+  std::fflush(stdout);
+}
+
+void Report(const char* step, const Order& order) { Report(fmt::format("{} {}", step, order.Id)); }
+
+[[noreturn]] void Update(TestRuntime& runtime, const fs::path& folder) {
+  TakeOverFromTest(runtime, folder);
+  SampleApp app(runtime);
+  app.Play();
+  Report(Victim::kPlaying);
+  for (;;) pause();
+}
+
+void Record(const Order& order) {
+  using ViviRor::Agent::GooglePlayPayAgent;
+  const std::string id = std::to_string(order.Id);
+  ViviRor::Util::PurchaseRecorder::RecordPurchase(id, id);
+
+  auto& history = ViviRor::Module::LocalOrderModule::Instance();
+  history.StartPay({.orderId = id});
+  history.Save();
+
+  auto kept = GooglePlayPayAgent::LoadOrderCaches().value_or(GooglePlayPayAgent::OrderCaches());
+  kept.orderList.emplace_back().ThirdPartyOrderId = id;
+  GooglePlayPayAgent::SaveOrderCache(kept);
+}
+
+[[noreturn]] void Buy(TestRuntime& runtime, const fs::path& folder) {
+  TestPayments payments(runtime);
+  TakeOverFromTest(runtime, folder);
+  payments.Start();
+  payments.Store().NotifiesService = false;  // it cannot reach the test's
+  payments->OnPurchaseResolved = [](const Order& order) { Report(Victim::kBought, order); };
+
+  for (;;) {
+    Report(Victim::kOrdering);
+    const Order order = runtime.Await(payments->Purchase(Sandbox::PayService::Gems().Id, 1)).Unwrap();
+    Record(order);
+    Report(Victim::kRecorded, order);
+    if (order.Id % 2 == 0) continue;
+    Report(Victim::kConfirming, order);
+    payments->ConfirmOrder(order);
+    Report(Victim::kConfirmed, order);
+  }
+}
+
+}  // namespace
+
+Victim::Victim(TestRuntime& runtime, const std::string& role) {
+  Sandbox::WriteSettings(runtime->Settings(), folder_ / kSettingsFile);
+  for (const auto& [name, path] : FoldersOf(runtime)) fs::create_directory_symlink(path, folder_ / name);
+  ReplaceFile(folder_ / kReportsFile, "");
+  runtime.Shutdown();
+
+  std::vector<std::string> command = Split(TAVIMOR_FAULTS_COMMAND, "|");
+  command.insert(command.end(), {role, folder_.Path()});
+  process_.emplace(command, folder_ / kReportsFile);
+}
+
+std::vector<std::string> Victim::Reports() const {
+  std::vector<std::string> lines = Split(ReadFileBytes(folder_ / kReportsFile), "\n");
+  lines.pop_back();  // what follows the last line's end
+  return lines;
+}
+
+std::chrono::nanoseconds Victim::WaitUntil(const std::function<bool()>& condition) {
+  const auto start = steady_clock::now();
+  while (!condition()) {
+    if (process_->HasEnded()) Fail("ended by itself");
+    if (steady_clock::now() - start > 1min) Fail("got stuck");
+    std::this_thread::sleep_for(200us);
+  }
+  return steady_clock::now() - start;
+}
+
+void Victim::KillAfter(std::chrono::nanoseconds delay) {
+  std::this_thread::sleep_for(delay);
+  process_->Kill();
+  if (process_->Wait() != 128 + SIGKILL) Fail("ended by itself");
+}
+
+void Victim::Fail(const std::string& reason) const {
+  throw InvalidOperationError(fmt::format("The app {}. It wrote:\n{}", reason, ReadFileBytes(folder_ / kReportsFile)));
+}
+
+void Victim::PlayIfAsked(const std::vector<std::string>& arguments) {
+  if (arguments.size() != 2 || (arguments[0] != kUpdater && arguments[0] != kBuyer)) return;
+  const fs::path folder = arguments[1];
+  setenv("TMPDIR", folder.c_str(), 1);  // a killed process removes no folder of its own
+  TestRuntime runtime;
+  if (arguments[0] == kUpdater) Update(runtime, folder);
+  Buy(runtime, folder);
+}
+
+}  // namespace Tavimor::Testing
+
+int main(int count, char** arguments) {
+  Tavimor::Testing::Victim::PlayIfAsked({arguments + 1, arguments + count});
+  testing::InitGoogleMock(&count, arguments);
+  return RUN_ALL_TESTS();
+}

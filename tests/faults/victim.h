@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backend/child_process.h"
+#include "support/test_runtime.h"
+
+namespace Tavimor::Testing {
+
+/// The app in a process of its own, for a test to kill. It is this program, started again to play a role, over the
+/// folders and with the settings of the test's runtime. So the back-end stays in the test, whose runtime plays the
+/// start after the kill.
+class Victim {
+ public:
+  /// Takes the sample game through its update, and reports `kPlaying` when the game has started.
+  static constexpr const char* kUpdater = "--updater";
+  static constexpr const char* kPlaying = "playing";
+
+  /// Buys gems without end, and confirms every other order. It reports `kOrdering`, and the other steps with a space
+  /// and the order's id. Between `kBought` and `kRecorded` it adds the order to each of the game's purchase files.
+  static constexpr const char* kBuyer = "--buyer";
+  static constexpr const char* kOrdering = "ordering";
+  static constexpr const char* kBought = "bought";
+  static constexpr const char* kRecorded = "recorded";
+  static constexpr const char* kConfirming = "confirming";
+  static constexpr const char* kConfirmed = "confirmed";
+
+  /// Shuts `runtime` down first.
+  Victim(TestRuntime& runtime, const std::string& role);
+
+  /// The lines that it has written so far.
+  std::vector<std::string> Reports() const;
+  /// Gives the real time that it took. Throws if the process ends, or after a minute.
+  std::chrono::nanoseconds WaitUntil(const std::function<bool()>& condition);
+  /// Sends SIGKILL after `delay`. Throws if the process has ended in another way.
+  void KillAfter(std::chrono::nanoseconds delay);
+
+  /// The other side: plays the role that the program's arguments name until it is killed. Returns if they name none.
+  static void PlayIfAsked(const std::vector<std::string>& arguments);
+
+ private:
+  [[noreturn]] void Fail(const std::string& reason) const;
+
+  TempFolder folder_;
+  std::optional<Sandbox::ChildProcess> process_;
+};
+
+}  // namespace Tavimor::Testing
