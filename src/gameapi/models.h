@@ -319,7 +319,7 @@ struct ApiPlayerData {
   }
 };
 
-/// The store and the inventory after such a move.
+/// The store and the inventory after items have moved between them.
 struct PassiveItemData {
   std::optional<OrderedMap<int32_t, std::optional<ItemCount>>> StoreItems;
   std::optional<V1::InventoryItems> InventoryItems;

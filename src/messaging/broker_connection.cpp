@@ -190,7 +190,9 @@ Task<> BrokerConnection::PublishSubscriptionsAsync(std::shared_ptr<Run> run) {
            fmt::format("Publishing {0} added and {1} removed subscriptions", added.size(), removed.size()));
     for (const std::string& topic : removed) run->Sent.Remove(topic);
     for (const auto& [topic, options] : added) run->Sent.Set(topic, options);
-    co_await SendSubscribeUnsubscribe(std::move(added), std::move(removed));
+    // Apart, so that a subscription which fails does not cost the removals, which nothing would send again.
+    co_await SendSubscribeUnsubscribe(std::move(added), {});
+    co_await SendSubscribeUnsubscribe({}, std::move(removed));
   }
 }
 

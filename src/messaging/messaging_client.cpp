@@ -45,7 +45,8 @@ Task<> MessagingClient::ConnectToTcpServer(std::string url, std::string clientId
   std::map<uint32_t, std::shared_ptr<MessagingReceiver>> forgotten;  // outlives the lock
   std::unique_lock lock(mutex_);
   const uint64_t request = ++latest_request_;
-  if (connection_->IsStarted()) {
+  // What was opened for a connect that still waits is its user's, like that of a running connection.
+  if (std::exchange(connect_waiting_, true) || connection_->IsStarted()) {
     forgotten.swap(receivers_);
     stopping_ = connection_->StopAsync(true);
   }
@@ -55,6 +56,7 @@ Task<> MessagingClient::ConnectToTcpServer(std::string url, std::string clientId
 
   lock.lock();
   if (request != latest_request_) throw CancelledError();
+  connect_waiting_ = false;
   const Mqtt::ConnectOptions options{.Host = std::move(url),
                                      .ClientId = std::move(clientId),
                                      .UserName = std::to_string(uid),
@@ -66,6 +68,7 @@ Task<> MessagingClient::Disconnect() {
   std::map<uint32_t, std::shared_ptr<MessagingReceiver>> forgotten;  // outlives the lock
   const std::lock_guard lock(mutex_);
   ++latest_request_;
+  connect_waiting_ = false;
   forgotten.swap(receivers_);
   return stopping_ = connection_->StopAsync(true);
 }

@@ -16,7 +16,7 @@ class BrokerConnection;
 /// Topic messaging for one signed-in user, over a connection that is kept up. Subscriptions are to "c/" and the topic,
 /// publications to "s/" and the topic. Usable from any thread; its tasks end, and its events are raised, on the pool.
 ///
-/// Connect first, then open receivers: a disconnect, and a connect that replaces a running connection, forget them.
+/// Connect first, then open receivers: a disconnect, and a connect that replaces an earlier one, forget them.
 class MessagingClient : public std::enable_shared_from_this<MessagingClient> {
  public:
   using ConnectedDelegate = Event<>::Handler;
@@ -78,6 +78,7 @@ class MessagingClient : public std::enable_shared_from_this<MessagingClient> {
   std::map<uint32_t, std::shared_ptr<MessagingReceiver>> receivers_;
   uint32_t next_receiver_id_ = 1;
   uint64_t latest_request_ = 0;  // counts connects and disconnects
+  bool connect_waiting_ = false;  // the latest request is a connect that has not started yet
   Task<> stopping_ = CompletedTask();
 };
 

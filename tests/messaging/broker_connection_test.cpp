@@ -11,7 +11,7 @@ namespace {
 using Mqtt::Qos;
 using testing::ElementsAre;
 
-/// A client whose publishing can fail while it stays connected, which no peer can bring about.
+/// A client whose requests can fail while it stays connected, which no peer can bring about.
 struct FlakyClient final : Mqtt::Client {
   bool IsConnected() const override { return connected; }
   Task<Mqtt::ConnectResult> Connect(Mqtt::ConnectOptions, CancellationToken) override {
@@ -23,7 +23,9 @@ struct FlakyClient final : Mqtt::Client {
     co_return;
   }
   Task<> Subscribe(Mqtt::SubscribeOptions options) override {
-    return Note(fmt::format("subscribe {} as {}", options.TopicFilters.at(0).Topic, options.SubscriptionIdentifier));
+    Note(fmt::format("subscribe {} as {}", options.TopicFilters.at(0).Topic, options.SubscriptionIdentifier));
+    if (failing) throw Mqtt::CommunicationError("no answer");
+    co_return;
   }
   Task<> Unsubscribe(std::vector<std::string> topics) override { return Note("unsubscribe " + Join(topics, " ")); }
   Task<> Publish(Mqtt::Message message) override {
@@ -92,6 +94,14 @@ TEST_F(ManagedConnection, TheLastRequestForATopicCountsAndAStopForgetsThemAll) {
   Enqueue("waits for the next start");
   Start();
   EXPECT_THAT(client->sent.Lines(), ElementsAre("waits for the next start"));
+}
+
+TEST_F(ManagedConnection, AFailedSubscriptionDoesNotSwallowTheUnsubscriptions) {
+  client->failing = true;
+  Subscribe("a", 1);
+  connection->UnsubscribeAsync({"b"});
+  Start();
+  EXPECT_THAT(client->sent.Lines(), ElementsAre("subscribe a as 1", "unsubscribe b"));
 }
 
 TEST_F(ManagedConnection, AFullQueueDropsTheMessageThatItsStrategyNames) {

@@ -243,6 +243,26 @@ TEST_F(ScriptedPeer, ADisconnectWinsOverAConnectThatIsStillWaiting) {
   EXPECT_EQ(Connects(), 1U);
 }
 
+TEST_F(ScriptedPeer, AConnectDoesNotInheritTheReceiversOfTheOneThatItOvertakes) {
+  broker.AnswerConnectWith("");
+  Connect();
+  const Task<> overtaken = client->ConnectAsUser(5678, "other-token");
+  Listen("mail/5678");
+  const Task<> connecting = client->ConnectAsUser(1234, "secret-token");
+  Listen("mail/1234");
+  broker.WaitFor(Packet::Connect, 1);
+  broker.AnswerConnectWith(broker.Connack(0));
+  broker.Send(broker.Connack(0));
+  runtime.Await(connecting);
+  EXPECT_THROW(runtime.Await(overtaken), CancelledError);
+
+  broker.WaitFor(Packet::Subscribe, 1);
+  broker.SendMessage("c/mail", "news", {1, 2});
+  WaitFor("2 got news");
+  EXPECT_FALSE(events.Contains("1 got"));
+  EXPECT_EQ(broker.Received(Packet::Subscribe).size(), 1U);
+}
+
 TEST_F(ScriptedPeer, MisuseIsRefused) {
   const auto publish = [&](const std::string& topic) {
     runtime.Await(client->Publish(topic, "", true, {}, Qos::AtMostOnce));

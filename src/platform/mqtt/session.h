@@ -62,7 +62,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool established_ = false;
   std::optional<Disconnection> end_;
   std::exception_ptr open_error_;
-  Subscription handshake_;  // counts the opening, and later the closing, as pending work
+  Subscription handshake_;  // counts the opening as pending work
   std::list<Operation> operations_;
 };
 
