@@ -77,7 +77,7 @@ class MessagingClient : public std::enable_shared_from_this<MessagingClient> {
   mutable std::mutex mutex_;
   std::map<uint32_t, std::shared_ptr<MessagingReceiver>> receivers_;
   uint32_t next_receiver_id_ = 1;
-  uint64_t latest_request_ = 0;  // counts connects and disconnects
+  uint64_t latest_request_ = 0;   // counts connects and disconnects
   bool connect_waiting_ = false;  // the latest request is a connect that has not started yet
   Task<> stopping_ = CompletedTask();
 };

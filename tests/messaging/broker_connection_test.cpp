@@ -13,8 +13,12 @@ using testing::ElementsAre;
 
 /// A client whose requests can fail while it stays connected, which no peer can bring about.
 struct FlakyClient final : Mqtt::Client {
-  bool IsConnected() const override { return connected; }
+  bool IsConnected() const override {
+    Checked.Raise();
+    return connected;
+  }
   Task<Mqtt::ConnectResult> Connect(Mqtt::ConnectOptions, CancellationToken) override {
+    ++connects;
     connected = true;
     co_return Mqtt::ConnectResult{};
   }
@@ -40,6 +44,8 @@ struct FlakyClient final : Mqtt::Client {
     return CompletedTask();
   }
 
+  Event<> Checked;
+  std::atomic<int> connects = 0;
   std::atomic<bool> connected = false;
   std::atomic<bool> failing = false;
   Testing::LogCapture sent;
@@ -102,6 +108,16 @@ TEST_F(ManagedConnection, AFailedSubscriptionDoesNotSwallowTheUnsubscriptions) {
   connection->UnsubscribeAsync({"b"});
   Start();
   EXPECT_THAT(client->sent.Lines(), ElementsAre("subscribe a as 1", "unsubscribe b"));
+}
+
+TEST_F(ManagedConnection, AStopThatComesDuringTheCheckPreventsTheReconnect) {
+  Start();
+  client->Checked.Add([this] {
+    connection->StopAsync(false);
+    client->connected = false;
+  });
+  runtime.Advance(10s, 1s);
+  EXPECT_EQ(client->connects, 1);
 }
 
 TEST_F(ManagedConnection, AFullQueueDropsTheMessageThatItsStrategyNames) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "backend/broker.h"
+#include "platform/mqtt/client.h"
 #include "support/scripted_broker.h"
 
 namespace Tavimor::Infra::Messaging {
@@ -194,6 +195,17 @@ TEST_F(ScriptedPeer, OnlyAnAdministrativeDisconnectEndsTheReconnecting) {
   EXPECT_EQ(Connects(), 2U);
   EXPECT_THAT(events.Lines(), ElementsAre("connected", "ended 141", "connected", "ended 152"));
   EXPECT_TRUE(runtime.Log().Contains("reason: AdministrativeAction signed in elsewhere, wasConnected: True"));
+}
+
+TEST_F(ScriptedPeer, AConnectionCountsAsUpUntilItsEndHasBeenHandled) {
+  const auto mqtt = Mqtt::MakeClient();
+  mqtt->Disconnected.Add([&](const auto&) { Note(mqtt->IsConnected() ? "ended while up" : "ended while down"); });
+  runtime.Await(mqtt->Connect({.Host = kHost}, {}));
+  broker.SendDisconnect(152);
+  WaitFor("ended");
+  runtime.Settle();
+  EXPECT_THAT(events.Lines(), ElementsAre("ended while up"));
+  EXPECT_FALSE(mqtt->IsConnected());
 }
 
 TEST_F(ScriptedPeer, AMessageReachesTheReceiversOfItsIdentifiersUntilOneThrows) {
