@@ -80,7 +80,8 @@ void FireLightFlutter::OnEnable() {
 
 void FireLightFlutter::OnFrame() {
   const float elapsed = Runtime::Current().Time().Delta;
-  if ((frequencyCount -= elapsed) <= 0) {
+  frequencyCount -= elapsed;
+  if (frequencyCount <= 0) {
     frequencyCount = frequency;
     const auto draw = [] { return RandomSource::Instance().Float(-1, 1); };
     targetPos = pos + Vec3{draw(), draw(), draw()} * flutter;  // braces, so that the draws happen in this order

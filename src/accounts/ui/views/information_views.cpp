@@ -179,7 +179,7 @@ OptionalText AccountInformationView::ChannelUserId() {
   const auto& native = State().User.NativeUserInfo;
   if (!native || !IsSet(native->Id)) return UnlessEmpty(Manager().Hub().userInfo.GetThirdPartyUserId());
   if (!SessionAgent().As<ViviRor::Agent::ShangYouAccountAgent>()) return native->Id;
-  const std::string name = native->Name.value_or("");
+  std::string name = native->Name.value_or("");
   Note("NativeUserInfo.Name：" + name);
   return name;
 }
