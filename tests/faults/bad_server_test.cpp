@@ -6,6 +6,8 @@
 #include "faults/sample_app.h"
 #include "game/install.h"
 #include "platform/scene/scene.h"
+#include "realname/fixture.h"
+#include "realname/identity/source_policies.h"
 #include "support/player.h"
 #include "support/test_payments.h"
 
@@ -91,7 +93,13 @@ Ending WatchCall(TestRuntime& runtime, const Sandbox::Server& server, const Faul
   return Watch(runtime, server, fault, [&]() -> std::string {
     if (!task.IsDone()) return "";
     if (task.Exception()) return "error " + MessageOf(task.Exception());
-    return task.Get().IsOk() ? "success" : EnumName(task.Get().Error.Error);
+    const Outcome outcome = task.Get();
+    if (outcome.IsOk()) return "success";
+    if constexpr (requires { outcome.Error.StatusCode; }) {
+      return fmt::format("status {}", outcome.Error.StatusCode);
+    } else {
+      return EnumName(outcome.Error.Error);
+    }
   });
 }
 
@@ -102,6 +110,20 @@ Ending SignInAsGuest(const Fault& fault) {
   const Ending ending = WatchCall(runtime, accounts.Backend(), fault, accounts->Login(UniversalSdkType::Guest));
   EXPECT_FALSE(accounts->HasSession());
   EXPECT_THAT(TestAccounts::Windows().Take(), testing::Contains("loaded"));
+  return ending;
+}
+
+Ending SignInByChannel(const Fault& fault) {
+  using namespace ViviRor::Config;
+  GameConfig config = DefaultGameConfig();
+  config.Distro.GrantTypes->push_back(std::make_shared<NativeAuthGrantType>("TapTap"));
+  TestRuntime runtime;
+  TestAccounts accounts(runtime, {{EngineAccountAgent::AndroidAccountAgent, UniversalSdkType::TapTap}}, config);
+  TestHub& hub = accounts.Core().Hub();
+  hub.Reply(hub->Account(), "callLogin", "recvLogin", R"({"uid":"channel-user"})");
+  accounts.Backend().On(fault.Path, fault.Answer);
+  const Ending ending = WatchCall(runtime, accounts.Backend(), fault, accounts->Login(UniversalSdkType::TapTap));
+  EXPECT_FALSE(accounts->HasSession());
   return ending;
 }
 
@@ -127,6 +149,31 @@ Ending Renew(const Fault& fault) {
   EXPECT_TRUE(accounts->HasSession()) << "a bad server signs nobody out";
   return ending;
 }
+
+/// The two questions to the identity service on the way to a purchase.
+struct PlayerInChina : RealName::RealNameTest {
+  explicit PlayerInChina(const Fault& fault) : RealNameTest(RealName::Region::China), fault_(fault) {
+    accounts.Backend().On(fault.Path, fault.Answer);
+  }
+  void TestBody() override {}
+
+  Ending FetchIdentity() {
+    using Source = RealName::RealNameInfoSourcePolicy::RealNameInfoSourcePolicy_TavimorServer;
+    realName->SetRealNameInfoSourcePolicy(std::make_shared<Source>(), false);
+    return WatchCall(runtime, accounts.Backend(), fault_, realName->GetRealNameInfo());
+  }
+
+  Ending CheckSpending() {
+    SetTime(DateTime(2024, 3, 15, 20, 10, 0, 8h));
+    realName->SetRunTimeRealNameInfo(
+        RealName::RealNameInfo{.Uid = uid, .BirthDateUnixTime = DateTime(2010, 1, 1).ToUnixSeconds()});
+    runtime.Await(limits->CheckStatus(RealName::Utils::ServerNow())).Unwrap();
+    return WatchCall(runtime, accounts.Backend(), fault_, RealNameStateManager::Instance().CanPurchase(6));
+  }
+
+ private:
+  const Fault& fault_;
+};
 
 Ending Purchase(const Fault& fault) {
   TestRuntime runtime;
@@ -169,6 +216,12 @@ std::vector<Step> Steps() {
        "InternalError"},
       {"Renewal", Renew, "/UserProfile/GetUserProfile", 10s, 3 * 10s + 2 * 1s, "NetworkUnavailable", "UnExpectError",
        "UnExpectError", "InternalError"},
+      {"ChannelSignIn", SignInByChannel, "/UserAuth/Login", 10s, 10s, "NetworkUnavailable", "Timeout", "", "InternalError"},
+      {"Identity", [](const Fault& fault) { return PlayerInChina(fault).FetchIdentity(); }, "/Idcheck/GetIdentity", 10s, 10s,
+       "status 100", "status 31", "status 502", "status 100"},
+      // A query that fails does not stand in the way of a purchase.
+      {"SpendingLimit", [](const Fault& fault) { return PlayerInChina(fault).CheckSpending(); }, "/Idcheck/GetPurchasedAmount",
+       10s, 10s, "success"},
       {"Catalogue", Purchase, "/v1/Pay/ListSKU", 10s, 10s, "PaymentModuleNotReady"},
       {"Order", Purchase, "/v1/Pay/Purchase", 10s, 10s, "UnKnowError"},
       {"Claim", Purchase, "/v1/Pay/Claim", 10s, 15 * 10s + 14 * 2s, "error OrderNotClaimable"},
