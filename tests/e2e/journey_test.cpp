@@ -115,7 +115,9 @@ TEST_F(Journey, OfTheNextUserHasOnlyTheirOwnPushes) {
   backend.Mail.Send(anna, {.Title = "For Anna"});
   backend.Mail.Send(ben, {.Title = "For Ben"});
   backend.Push.Push(anna, kMailTopic, "early for Anna");
-  const auto app = Start(Enter(kAnna) + "wait Mail: For Anna\nclick LogOut\n" + Enter(kBen) + "wait Mail: For Ben");
+  // Two sign-ins within a second would run into the catalogue's throttle.
+  const auto app =
+      Start(Enter(kAnna) + "wait Mail: For Anna\nclick LogOut\nskip 2\n" + Enter(kBen) + "wait Mail: For Ben");
   ASSERT_TRUE(Shows(fmt::format("Welcome, user {}", ben))) << Output();
 
   backend.Push.Push(anna, kMailTopic, "late for Anna");
