@@ -228,7 +228,7 @@ Observable<PreCheckRealNameInfo> RealNameVerificationPolicy_Vietnam::PreCheck(
   const bool isCccd = IsDigits(id, kCccdLength);
   const bool isCmnd = IsDigits(id, kCmndLength);
   return Judge(
-      {typed, birthDate, approvalDate}, &Term::InVietnamese,
+      {static_cast<const FormTexts&>(typed), birthDate, approvalDate}, &Term::InVietnamese,
       {
           {!IsBlank(typed.Name), "The Name Can Not Be Empty", {"realname/empty_name", "请填写有效的姓名"}},
           {!IsBlank(typed.Address),

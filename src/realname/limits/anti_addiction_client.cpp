@@ -79,7 +79,7 @@ Task<CheckAntiAddictionStatus> AntiAddictionClient::CheckPlay(std::string uid, C
   const CheckCanPlay result = co_await CanPlayWithUI(*_realNameClient, *this);
   if (result.IsOk() ? result.Data.NeedAntiAddictionPoller : result.Error.NeedAntiAddictionPoller)
     Utils::AntiAddictionPoller::Instance().StartPolling(_realNameClient, shared_from_this(), kPlayCheckSeconds);
-  if (!result.IsOk()) co_return CheckAntiAddictionStatus::Err(result.Error);
+  if (!result.IsOk()) co_return CheckAntiAddictionStatus::Err(static_cast<const Model::StatusError&>(result.Error));
   co_return CheckAntiAddictionStatus::Ok({"AntiAddiction Check Success", kPassed.Localized()});
 }
 
