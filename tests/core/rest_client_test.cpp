@@ -171,6 +171,8 @@ TEST_F(RestFrame, GunzipsAReplyOnceWhoeverDoesIt) {
   EXPECT_EQ(runtime.Await(raw.Save({})).Id, 4);
   backend.On("*", Reply{200, R"({"id":5})", {{"Content-Encoding", "gzip, br"}}});
   EXPECT_EQ(runtime.Await(raw.Save({})).Id, 5);
+  backend.On("*", Reply{200, Gzip(R"({"id":6})"), {{"Content-Encoding", "identity, gzip"}}});
+  EXPECT_EQ(runtime.Await(raw.Save({})).Id, 6);
 }
 
 TEST_F(RestFrame, ARequestWithoutAnAnswerIsClassifiedByItsCause) {

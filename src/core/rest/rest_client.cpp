@@ -4,6 +4,7 @@
 
 #include "base/gzip.h"
 #include "base/json/json.h"
+#include "base/text.h"
 #include "base/type_name.h"
 #include "platform/device/device.h"
 #include "platform/http/client.h"
@@ -35,10 +36,14 @@ bool HasContent(const Http::Response& response) {
   return !response.Body.empty() || response.Headers.Contains("Content-Type");
 }
 
-/// An HTTP client that decodes a body takes the coding off this list, so nothing is decoded twice.
+/// An HTTP client that decodes a body takes the coding off this list, so nothing is decoded twice. A line may list
+/// several codings; the last one applied decides.
 bool ContentIsGzipEncoded(const Http::Headers& headers) {
-  const std::vector<std::string> codings = headers.Values("Content-Encoding");
-  return !codings.empty() && codings.back() == "gzip";
+  std::string last;
+  for (const std::string& line : headers.Values("Content-Encoding")) {
+    for (const std::string& coding : Split(line, ",")) last = Trim(coding);
+  }
+  return last == "gzip";
 }
 
 }  // namespace
