@@ -1,6 +1,7 @@
 #include "agents/channel_agents.h"
 
 #include "agents/message_text.h"
+#include "base/numbers.h"
 #include "platform/runtime/log.h"
 #include "sdkkit/agent/agent_hub.h"
 
@@ -49,9 +50,13 @@ std::optional<std::string> ShangYouAdAgent::callGetChannelId() const {
 
 std::string ShangYouAdAgent::GetChannelName() {
   if (!ChannelName.empty()) return ChannelName;
+  // Linking asks for the name too, so an odd answer must not end it: the name stays empty, and is asked again.
   if (const auto id = callGetChannelId()) {
-    const ChannelInfo channel{RequireInteger(*id)};
-    if (HasEnumName(channel)) ChannelName = EnumName(channel);
+    if (const auto number = ParseInteger<int32_t>(*id)) {
+      if (const ChannelInfo channel{*number}; HasEnumName(channel)) ChannelName = EnumName(channel);
+    } else {
+      Log::Warning("The channel id \"{}\" is not a 32-bit integer.", *id);
+    }
   }
   return ChannelName;
 }

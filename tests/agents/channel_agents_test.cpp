@@ -75,9 +75,11 @@ TEST_F(ChannelAgents, ShangYouUsesTheAdsOfTheDevicesSubChannel) {
         TestHub::Stage::Created);
   const auto ad = Hub()->Ad().As<ShangYouAdAgent>();
   EXPECT_NO_THROW(ad->LinkAgent({})) << "the Android side has no such agent";
-  Hub().Answer(ad, "callGetChannelId", "15");
-  Hub().Link();
-  EXPECT_EQ(ad->GetChannelName(), "");
+  for (const char* id : {"15", "", "oppo"}) {
+    Hub().Answer(ad, "callGetChannelId", id);
+    EXPECT_NO_THROW(Hub().Link()) << id;
+    EXPECT_EQ(ad->GetChannelName(), "") << id;
+  }
 
   Hub().Answer(ad, "callGetChannelId", "17");
   ad->callLoadAllAd();

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gmock/gmock.h>
 
 #include "base/encoding.h"
@@ -22,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Libs;
 using namespace Testing;
+using testing::Each;
 using testing::ElementsAre;
+using testing::Eq;
 using testing::IsEmpty;
 using testing::Optional;
 using Kind = FetchConfigurationsErrorKind;
@@ -206,6 +210,21 @@ TEST(DeviceId, IsTheAndroidIdOnceThereIsOneAndTheHashedIdUntilThen) {
   android.Install();
   runtime.Device().ChangeInfo([](DeviceInfo& info) { info.IsEditor = true; });
   EXPECT_EQ(NativeAdapter::GetUniqueId(), hashed);
+}
+
+TEST(DeviceId, IsTheSameForThreadsThatAskAtOnce) {
+  const TestRuntime runtime;
+  runtime.Device().ChangeInfo([](DeviceInfo& info) { info.UniqueId = "abc"; });
+  const RecordingAndroid android;
+  android.Answer("activity", "getAndroidID", "a1");
+  std::vector<std::string> ids(8);
+  {
+    std::vector<std::jthread> askers;
+    for (std::string& id : ids)
+      askers.emplace_back(
+          [&id] { id = NativeAdapter::GetUniqueId() + " " + NativeAdapter::GetDeviceUniqueIdentifier(); });
+  }
+  EXPECT_THAT(ids, Each(Eq("a1 r12p9Fr3owDjre2XL4/2hw")));
 }
 
 TEST(TimeUtil, CountsFromTheEpochAsTheZoneShowedItIn1970) {

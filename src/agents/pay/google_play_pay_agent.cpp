@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "agents/message_text.h"
+#include "base/numbers.h"
 #include "platform/device/device.h"
 #include "platform/runtime/build_settings.h"
 #include "platform/runtime/runtime.h"
@@ -97,7 +98,7 @@ bool StoreProducts(const std::vector<SkuInfo>& skus) {
     } else if (sku.metadata) {
       products.push_back(sku.ToProductInfoIAP());
     } else {
-      Log::Info("有SKU metadata为空 isFinish{}", sku.isFinish);
+      Log::Info("有SKU metadata为空 isFinish{}", BoolText(sku.isFinish));
     }
   }
   StoreManagerIAP::Instance().ReplaceProducts(std::move(products), false);
