@@ -1,5 +1,6 @@
 #include "backend/child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 
@@ -12,12 +13,26 @@
 
 namespace Tavimor::Sandbox {
 
-ChildProcess::ChildProcess(std::vector<std::string> command, const std::filesystem::path& output) {
+ChildProcess::ChildProcess(std::vector<std::string> command, const std::filesystem::path& output,
+                           std::vector<std::string> environment) {
   const std::string in_sbin = "/usr/sbin/" + command.at(0);
   std::vector<char*> arguments;
   arguments.reserve(command.size() + 1);
   for (std::string& word : command) arguments.push_back(word.data());
   arguments.push_back(nullptr);
+
+  // Made before the fork: the child may only call what is safe in a copy of a process with other threads.
+  std::vector<char*> variables;
+  const auto replaced = [&](std::string_view inherited) {
+    return std::ranges::any_of(environment, [&](const std::string& ours) {
+      return inherited.substr(0, inherited.find('=') + 1) == ours.substr(0, ours.find('=') + 1);
+    });
+  };
+  for (char** inherited = environ; *inherited; ++inherited) {
+    if (!replaced(*inherited)) variables.push_back(*inherited);
+  }
+  for (std::string& ours : environment) variables.push_back(ours.data());
+  variables.push_back(nullptr);
 
   pid_ = fork();
   if (pid_ < 0) throw IoError("Could not start " + command.front());
@@ -29,8 +44,8 @@ ChildProcess::ChildProcess(std::vector<std::string> command, const std::filesyst
     dup2(file, STDOUT_FILENO);
     dup2(file, STDERR_FILENO);
   }
-  execvp(arguments.front(), arguments.data());
-  execv(in_sbin.c_str(), arguments.data());
+  execvpe(arguments.front(), arguments.data(), variables.data());
+  execve(in_sbin.c_str(), arguments.data(), variables.data());
   _exit(127);
 }
 

@@ -13,8 +13,10 @@ namespace Tavimor::Sandbox {
 class ChildProcess {
  public:
   /// `command` is the program, found on the PATH or in /usr/sbin, and its arguments. What it prints is appended to
-  /// `output`, or with an empty path goes where this process's output does.
-  explicit ChildProcess(std::vector<std::string> command, const std::filesystem::path& output = {});
+  /// `output`, or with an empty path goes where this process's output does. It has this process's environment, with
+  /// the variables of `environment` ("NAME=value") in place of those of the same names.
+  explicit ChildProcess(std::vector<std::string> command, const std::filesystem::path& output = {},
+                        std::vector<std::string> environment = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

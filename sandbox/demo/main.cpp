@@ -17,7 +17,10 @@ namespace fs = std::filesystem;
 bool Play(const Phone& phone, const std::optional<fs::path>& script) {
   fmt::print("\n═══ The app starts{} ═══\n", script ? ": " + script->stem().string() : "");
   std::fflush(stdout);
-  if (phone.Start(script)->Wait() == EXIT_SUCCESS) return true;
+  // The scripts read the screen in English; at the terminal the device speaks the terminal's language.
+  const std::vector<std::string> environment =
+      script ? std::vector<std::string>{Phone::kEnglish} : std::vector<std::string>();
+  if (phone.Start(script, {}, environment)->Wait() == EXIT_SUCCESS) return true;
   if (FileExists(phone.LogFile())) fmt::print(stderr, "The app's log:\n{}", ReadFileText(phone.LogFile()));
   return false;
 }

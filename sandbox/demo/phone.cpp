@@ -61,11 +61,12 @@ Phone::Phone(fs::path folder, const Backend& backend, const GameConfig& config) 
 
 void Phone::ReceiveSms(std::string_view text) const { ReplaceFile(Data() / "sms.txt", text); }
 
-std::unique_ptr<ChildProcess> Phone::Start(const std::optional<fs::path>& script, const fs::path& output) const {
+std::unique_ptr<ChildProcess> Phone::Start(const std::optional<fs::path>& script, const fs::path& output,
+                                           std::vector<std::string> environment) const {
   std::vector<std::string> command{TAVIMOR_HOST, "--package",  Package(),     "--data",
                                    Data(),       "--settings", SettingsFile()};
   if (script) command.insert(command.end(), {"--script", *script});
-  return std::make_unique<ChildProcess>(std::move(command), output);
+  return std::make_unique<ChildProcess>(std::move(command), output, std::move(environment));
 }
 
 }  // namespace Tavimor::Sandbox

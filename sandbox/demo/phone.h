@@ -22,9 +22,13 @@ class Phone {
   Phone(std::filesystem::path folder, const Backend& backend,
         const ViviRor::Config::GameConfig& config = SampleGameConfig());
 
-  /// Without a script the host takes the terminal's commands. `output` is as for `ChildProcess`.
+  /// The host takes the device's language from the terminal's; this one keeps the device in English.
+  static constexpr const char* kEnglish = "LC_ALL=C.UTF-8";
+
+  /// Without a script the host takes the terminal's commands. `output` and `environment` are as for `ChildProcess`.
   std::unique_ptr<ChildProcess> Start(const std::optional<std::filesystem::path>& script,
-                                      const std::filesystem::path& output = {}) const;
+                                      const std::filesystem::path& output = {},
+                                      std::vector<std::string> environment = {kEnglish}) const;
 
   /// For the host's command `sms`. The codes that the back-end sends to `kNumber` arrive by themselves.
   void ReceiveSms(std::string_view text) const;

@@ -1,6 +1,8 @@
 // tavimor-host stands where the app would: it embeds the JVM, makes the runtime and drives its frames.
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -68,10 +70,43 @@ std::function<void(const LogEntry&)> LogTo(const fs::path& path) {
   };
 }
 
+/// The terminal's language stands for the device's, as LC_ALL, LC_MESSAGES or LANG name it ("zh_CN.UTF-8"). "C",
+/// "POSIX" and a language that the device could not report leave the device in English.
+void AdoptTerminalLanguage(DeviceInfo& info) {
+  constexpr std::pair<std::string_view, SystemLanguage> kLanguages[] = {
+      {"en", SystemLanguage::English},    {"ja", SystemLanguage::Japanese}, {"ko", SystemLanguage::Korean},
+      {"pt", SystemLanguage::Portuguese}, {"ru", SystemLanguage::Russian},  {"es", SystemLanguage::Spanish},
+      {"vi", SystemLanguage::Vietnamese}, {"fr", SystemLanguage::French},   {"de", SystemLanguage::German},
+      {"it", SystemLanguage::Italian},    {"th", SystemLanguage::Thai},     {"id", SystemLanguage::Indonesian},
+      {"tr", SystemLanguage::Turkish},    {"ar", SystemLanguage::Arabic},   {"hi", SystemLanguage::Hindi}};
+  std::string name;
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const char* value = std::getenv(variable); value && *value) {
+      name = value;
+      break;
+    }
+  }
+  const std::vector<std::string> parts = Split(name.substr(0, name.find_first_of(".@")), "_");
+  const std::string& language = parts.front();
+  const std::string region = parts.size() > 1 ? parts[1] : "";
+  if (language == "zh") {
+    const bool traditional = region == "TW" || region == "HK" || region == "MO";
+    info.Language = traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
+  } else if (const auto* known =
+                 std::ranges::find(kLanguages, language, &std::pair<std::string_view, SystemLanguage>::first);
+             known != std::end(kLanguages)) {
+    info.Language = known->second;
+  } else {
+    return;
+  }
+  info.Locale = region.empty() ? language : language + "-" + region;
+}
+
 /// Each data folder is a device of its own.
 void ProvideDevice(Runtime& runtime) {
-  const auto device = std::make_shared<WorkstationDevice>(
-      DeviceInfo{.Model = "Sandbox", .UniqueId = ToHex(Md5(runtime.Folders().Data.string()))});
+  DeviceInfo info{.Model = "Sandbox", .UniqueId = ToHex(Md5(runtime.Folders().Data.string()))};
+  AdoptTerminalLanguage(info);
+  const auto device = std::make_shared<WorkstationDevice>(std::move(info));
   device->UrlOpened.Add([](const std::string& url) { fmt::print("The browser opens {}\n", url); });
   runtime.Provide<Device>(device);
 }

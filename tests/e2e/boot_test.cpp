@@ -49,6 +49,13 @@ TEST_F(BootJourney, ShowsAForcedUpdateWithTheAnnouncements) {
   EXPECT_THAT(Output(), Not(HasSubstr("Bulletin/Close")));
 }
 
+TEST_F(BootJourney, SpeaksTheLanguageOfTheTerminal) {
+  Offer();
+  ASSERT_TRUE(Plays("wait 发现新内容\n" + kConfirm + kUpdatedRuns + "click Play\nwait 账号登录\nwait 手机号快速注册",
+                    {"LC_ALL=", "LC_MESSAGES=", "LANG=zh_CN.UTF-8"}));
+  EXPECT_THAT(Output(), Not(HasSubstr("Account sign-in")));
+}
+
 TEST_F(BootJourney, ReconnectsAfterAFailedFetch) {
   backend.Server.OnEach("/Configurator/Configurations", {{.Status = 503}, Reply::Json(R"({"configurations":"{}"})")});
   EXPECT_TRUE(Plays("click Error/Reconnect\n" + kPackagedRuns));

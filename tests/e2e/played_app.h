@@ -14,13 +14,18 @@ namespace Tavimor::Testing {
 class PlayedApp : public testing::Test {
  protected:
   /// Starts the app with this script. The boot scene passes at ten times its speed.
-  std::unique_ptr<Sandbox::ChildProcess> Start(const std::string& script) {
+  /// `environment` is as for `ChildProcess`; the device speaks English unless it says otherwise.
+  std::unique_ptr<Sandbox::ChildProcess> Start(const std::string& script,
+                                               std::vector<std::string> environment = {Sandbox::Phone::kEnglish}) {
     ReplaceFile(folder / "script", "speed 10\n" + script);
     RemoveFile(folder / "output");
-    return phone.Start(folder / "script", folder / "output");
+    return phone.Start(folder / "script", folder / "output", std::move(environment));
   }
 
-  testing::AssertionResult Plays(const std::string& script) { return Succeeds(*Start(script)); }
+  testing::AssertionResult Plays(const std::string& script,
+                                 std::vector<std::string> environment = {Sandbox::Phone::kEnglish}) {
+    return Succeeds(*Start(script, std::move(environment)));
+  }
 
   testing::AssertionResult Succeeds(Sandbox::ChildProcess& app) {
     if (app.Wait() == 0) return testing::AssertionSuccess();
