@@ -80,14 +80,16 @@ TEST_F(Journey, OfTheDemoDeliversOnceAndLeavesNoSecretInTheLog) {
 }
 
 TEST_F(Journey, OfAMinorHasNoPurchaseOverTheLimitAndEndsWithThePlayHour) {
-  const DateTime friday_evening(2024, 3, 15, 20, 30, 0, 8h);
+  // The server's clock stands still, so the skip must end before the device asks it again, a minute after the first
+  // time: a later answer would turn the device's clock back.
+  const DateTime friday_evening(2024, 3, 15, 20, 59, 40, 8h);
   backend.Server.On("/Time/UtcNow",
                     Reply::Json(fmt::format(R"({{"time":"{}"}})", friday_evening.ToUnixMilliseconds())));
   backend.Identities.AddSpending(anna, 195);
 
   ASSERT_TRUE(Plays(Enter(kAnna, kBornIn2011) +
                     "click Shop/60 Gems\nwait Not bought: AntiaddictionLimit\nclick buttonGroup/confirmButton\n"
-                    "skip 1800\nclick AntiAddictionView/content/buttonGroup/changeAccountButton\nwait Signed out"));
+                    "skip 40\nclick AntiAddictionView/content/buttonGroup/changeAccountButton\nwait Signed out"));
   EXPECT_EQ(backend.Server.RequestCount("/v1/Pay/Purchase"), 0u);
   EXPECT_GT(Output().find("AntiAddictionView/content/buttonGroup/quitButton"), Output().find("Not bought"));
 }
