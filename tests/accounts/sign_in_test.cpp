@@ -275,13 +275,18 @@ TEST_F(Renewal, GivesUpAfterTenSecondsAndDropsTheLateReply) {
 
 TEST_F(Renewal, DoesNotUndoALogoutThatOvertakesIt) {
   const Reply profile = Reply::Json(R"({"user":{"id":1},"player":{}})");
+  Reply stalled = profile;
+  stalled.Mishap = Mishap::Stall;
   for (const bool inPause : {false, true}) {
     accounts.SignIn(Guest);
-    backend.OnEach(kProfilePath, {inPause ? Refuse(31) : profile, profile});
+    // An answer that came before the logout had taken effect would rightly renew the session.
+    backend.OnEach(kProfilePath, {inPause ? Refuse(31) : stalled, profile});
     const auto login = accounts->Login(Guest).Start();
     if (inPause) runtime.Settle();
     accounts->Logout();
     Shown();
+    runtime.Settle();
+    backend.Resume();
     runtime.AdvanceUntil([&] { return login.IsDone(); });
 
     EXPECT_EQ(login.Get().Error.Error, LoginErrorCode::Cancelled);
