@@ -22,11 +22,6 @@ void AcceptCodings(Headers& headers) {
     if (!Contains(accepted, coding)) headers.Add("Accept-Encoding", coding);
 }
 
-bool IsRedirect(const Response& response) {
-  const int status = response.Status;
-  return ((status >= 301 && status <= 303) || status == 307 || status == 308) && response.Headers.Contains("Location");
-}
-
 void KeepCookies(Headers& request, const Headers& answer) {
   std::vector<std::string> cookies = Split(request.Get("Cookie").value_or(""), "; ");
   for (const std::string& line : answer.Values("Set-Cookie")) {
@@ -55,6 +50,11 @@ void Redirect(Outgoing& outgoing, const Response& redirect, const std::optional<
     for (const std::string_view name : {"Content-Encoding", "Content-Type"}) request.Headers.Remove(name);
   }
   outgoing.Target = *target;
+}
+
+/// The cancellation that `limit`, the client's time-out, caused, as a time-out.
+CancelledError AsTimeout(const CancelledError& cancelled) {
+  return CancelledError(cancelled.what(), std::make_exception_ptr(TimeoutError()));
 }
 
 /// Cancels `download` once `last_byte`, a real time, lies too far back; ends early when someone else cancels it.
@@ -95,11 +95,37 @@ Task<Response> Client::Send(Request request, CancellationToken token) {
   const CancellationSource limit(token);
   limit.CancelAfter(Timeout());
   try {
-    co_return co_await FollowRedirects(Prepare(std::move(request)), limit.Token());
+    const Underway underway = co_await FollowRedirects(Prepare(std::move(request)), limit.Token(), {});
+    co_await underway.Closed;
+    co_return underway.Exchange->TakeResponse();
   } catch (const CancelledError& cancelled) {
     if (token.IsCancelled() || !limit.IsCancelled()) throw;
-    throw CancelledError(cancelled.what(), std::make_exception_ptr(TimeoutError()));
+    throw AsTimeout(cancelled);
   }
+}
+
+Task<Answer> Client::Begin(Request request, CancellationToken token) {
+  const CancellationSource limit;
+  limit.CancelAfter(Timeout());
+  std::optional<Underway> underway;
+  try {
+    underway = co_await FollowRedirects(Prepare(std::move(request)), limit.Token(), token);
+  } catch (const CancelledError& cancelled) {
+    if (token.IsCancelled() || !limit.IsCancelled()) throw;
+    throw AsTimeout(cancelled);
+  }
+  const Response& head = underway->Exchange->Head();
+  co_return Answer{.Status = head.Status, .Headers = head.Headers, .Body = ReadBody(std::move(*underway), limit)};
+}
+
+// `limit` is held so that the time-out keeps running until the body is in.
+Task<std::string> Client::ReadBody(Underway underway, [[maybe_unused]] CancellationSource limit) {
+  try {
+    co_await underway.Closed;
+  } catch (const CancelledError& cancelled) {
+    throw AsTimeout(cancelled);  // nothing else cuts a body short
+  }
+  co_return underway.Exchange->TakeResponse().Body;
 }
 
 Download Client::StartDownload(Request request, std::filesystem::path file, CancellationToken token) {
@@ -168,7 +194,9 @@ Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
   const ScopeExit stop_watching([&] { download.Cancel(); });
   CancelAfterSilence(last_byte, download);
   try {
-    Response response = co_await FollowRedirects(outgoing, download.Token());
+    const Underway underway = co_await FollowRedirects(outgoing, download.Token(), {});
+    co_await underway.Closed;
+    Response response = underway.Exchange->TakeResponse();
     if (!response.IsSuccess()) co_return response;
     if (demanded != 0 && written != demanded) {
       throw RequestError(Failure::Protocol, fmt::format("The download has {} bytes, not {}.", written, demanded));
@@ -184,33 +212,39 @@ Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
 
 // libcurl could follow redirects itself, but each new host needs the host map, the connect step and its own name in
 // the certificate check.
-Task<Response> Client::FollowRedirects(std::shared_ptr<Outgoing> outgoing, CancellationToken token) {
+Task<Client::Underway> Client::FollowRedirects(std::shared_ptr<Outgoing> outgoing, CancellationToken token,
+                                               CancellationToken until_answer) {
   for (int redirects = 0; redirects <= kMaxRedirects; ++redirects) {
     if (outgoing->Message.HttpsOnly && outgoing->Target.Scheme != "https")
       throw RequestError(Failure::Insecure, outgoing->Target.Origin() + " is not an HTTPS address.");
-    Response response = co_await SendOnce(outgoing, token);
-    if (!IsRedirect(response)) co_return response;
-    Redirect(*outgoing, response, Locate(outgoing->Target.ToString(), response.Headers.Values("Location").front()));
+    Underway underway = co_await SendOnce(outgoing, token, until_answer);
+    if (underway.Answered) co_return underway;
+    co_await underway.Closed;
+    const Response redirect = underway.Exchange->TakeResponse();  // read to its end, so that its connection is kept
+    Redirect(*outgoing, redirect, Locate(outgoing->Target.ToString(), redirect.Headers.Values("Location").front()));
   }
   throw RequestError(Failure::Protocol, outgoing->Target.Host + " redirects too often.");
 }
 
-Task<Response> Client::SendOnce(std::shared_ptr<const Outgoing> outgoing, CancellationToken token) {
+Task<Client::Underway> Client::SendOnce(std::shared_ptr<const Outgoing> outgoing, CancellationToken token,
+                                        CancellationToken until_answer) {
   const std::string& host = outgoing->Target.Host;
   if (const std::optional<std::string> address = LastAddress(host)) {
-    const auto exchange = std::make_shared<Exchange>(outgoing, *address, Exchange::Via::KeptConnection);
-    co_await Transport::Instance().Run(exchange, token);
-    if (!exchange->LackedConnection()) co_return exchange->TakeResponse();
+    auto exchange = std::make_shared<Exchange>(outgoing, *address, Exchange::Via::KeptConnection);
+    Transport::Running running = Transport::Instance().Start(exchange, token, until_answer);
+    const bool answered = co_await running.Answered;
+    if (answered || !exchange->LackedConnection()) co_return Underway{exchange, std::move(running.Closed), answered};
   }
   std::string address;
   if (IsNamedBase(outgoing->Target)) {
     address = base_->Host;
   } else if (options_.ConnectStep) {
-    address = co_await ChooseAddress(host, token);
+    address = co_await ChooseAddress(host, CancellationSource(token, until_answer).Token());
   }
-  const auto exchange = std::make_shared<Exchange>(outgoing, address, Exchange::Via::AnyConnection);
-  co_await Transport::Instance().Run(exchange, token);
-  co_return exchange->TakeResponse();
+  auto exchange = std::make_shared<Exchange>(outgoing, address, Exchange::Via::AnyConnection);
+  Transport::Running running = Transport::Instance().Start(exchange, token, until_answer);
+  const bool answered = co_await running.Answered;
+  co_return Underway{exchange, std::move(running.Closed), answered};
 }
 
 Task<std::string> Client::ChooseAddress(std::string host, CancellationToken token) {

@@ -19,6 +19,7 @@
 namespace Tavimor::Http {
 
 class Connections;
+class Exchange;
 struct Outgoing;
 
 /// Chooses the IP address of a new connection to `host`; an empty text leaves that to the system's resolver. The host
@@ -38,6 +39,15 @@ struct ClientOptions {
   /// Without one, the runtime's default check decides.
   Http::CertificateCheck CertificateCheck;
   Http::ConnectStep ConnectStep;
+};
+
+/// An answer whose status and headers are in, and whose body may still be on its way.
+struct Answer {
+  int Status = 0;
+  Http::Headers Headers;
+  /// Ends with the whole decoded body, or with what cut it short: the client's time-out bounds it, as it bounds the
+  /// whole request, but the request's token no longer does. Whoever wants no body lets it go with `IgnoreError`.
+  Task<std::string> Body;
 };
 
 /// A download under way.
@@ -79,6 +89,9 @@ class Client : public std::enable_shared_from_this<Client> {
   void EditDefaultHeaders(const std::function<void(Headers&)>& edit);
 
   Task<Response> Send(Request request, CancellationToken token = {});
+  /// Sends as `Send` does, but ends once the status and headers of the final answer are in. From then on the server has
+  /// acted on the request, so `token` no longer applies: the body follows in the answer, whatever becomes of the caller.
+  Task<Answer> Begin(Request request, CancellationToken token = {});
   /// Streams the body of a successful answer to `file`, whose folder must exist.
   Download StartDownload(Request request, std::filesystem::path file, CancellationToken token = {});
 
@@ -88,8 +101,20 @@ class Client : public std::enable_shared_from_this<Client> {
   std::shared_ptr<Outgoing> Prepare(Request request) const;
   Task<Response> SaveTo(std::filesystem::path file, Request request, std::shared_ptr<std::atomic<int64_t>> counter,
                         CancellationToken token);
-  Task<Response> FollowRedirects(std::shared_ptr<Outgoing> outgoing, CancellationToken token);
-  Task<Response> SendOnce(std::shared_ptr<const Outgoing> outgoing, CancellationToken token);
+  /// An exchange whose answer has begun, or that has closed without one.
+  struct Underway {
+    std::shared_ptr<Http::Exchange> Exchange;
+    Task<> Closed;
+    /// Whether the headers of an answer that is no redirect are in.
+    bool Answered = false;
+  };
+
+  /// `token` can cut the request short at any time, `until_answer` only until the final answer's headers are in.
+  Task<Underway> FollowRedirects(std::shared_ptr<Outgoing> outgoing, CancellationToken token,
+                                 CancellationToken until_answer);
+  Task<Underway> SendOnce(std::shared_ptr<const Outgoing> outgoing, CancellationToken token,
+                          CancellationToken until_answer);
+  static Task<std::string> ReadBody(Underway underway, CancellationSource limit);
   Task<std::string> ChooseAddress(std::string host, CancellationToken token);
   std::optional<std::string> LastAddress(const std::string& host) const;
 

@@ -229,6 +229,9 @@ void Exchange::ReceiveHeaderLine(std::string_view line) {
   response_.Status = static_cast<int>(status);
   has_headers_ = true;
   BeginDecoding();
+  if (!HasAnswer()) return;
+  head_ = {.Status = response_.Status, .Headers = response_.Headers};
+  if (on_answer_) on_answer_();
 }
 
 /// Lists the content codings one to a value, and takes off the outermost if it is one that this request decodes.
@@ -259,6 +262,11 @@ void Exchange::Deliver(std::string_view bytes) {
   if (response_.Body.size() + bytes.size() > kMaxUnpackedSize)
     throw RequestError(Failure::Protocol, "The answer is too large to be kept in memory.", nullptr, true);
   response_.Body += bytes;
+}
+
+bool IsRedirect(const Response& response) {
+  const int status = response.Status;
+  return ((status >= 301 && status <= 303) || status == 307 || status == 308) && response.Headers.Contains("Location");
 }
 
 std::optional<Url> Resolve(const std::string& base, const std::string& reference) {

@@ -61,6 +61,9 @@ struct Outgoing {
   std::optional<BodySink> Sink;
 };
 
+/// Whether `response` sends the request on to another address.
+bool IsRedirect(const Response& response);
+
 /// One request and its answer on libcurl. It belongs to the I/O thread from Open to Close, and to its caller before and
 /// after.
 class Exchange {
@@ -72,6 +75,13 @@ class Exchange {
 
   CURL* Open();
   void Close(CURLcode result);
+
+  /// On the I/O thread, before Open: called there once the status and headers of an answer that is no redirect are in.
+  void SetOnAnswer(std::function<void()> callback) { on_answer_ = std::move(callback); }
+  /// On the I/O thread: whether the status and headers of an answer that is no redirect are in.
+  bool HasAnswer() const { return has_headers_ && !IsRedirect(response_); }
+  /// The status and headers of that answer, without its body. From any thread once HasAnswer has been seen true.
+  const Response& Head() const { return head_; }
 
   /// Only a kept connection was allowed, and there was none.
   bool LackedConnection() const { return lacked_connection_; }
@@ -101,7 +111,9 @@ class Exchange {
   std::array<char, CURL_ERROR_SIZE> error_text_{};
   Connections::Handle easy_;
 
+  std::function<void()> on_answer_;
   Response response_;
+  Response head_;
   bool has_headers_ = false;
   int64_t received_ = 0;
   std::optional<Unpacker> unpacker_;

@@ -14,9 +14,13 @@ constexpr int kIdleWaitMilliseconds = 60'000;
 struct Transport::Transfer {
   std::shared_ptr<Http::Exchange> Exchange;
   Subscription Pending;
+  /// True once the answer is in, false when the exchange closed without one.
+  CompletionSource<bool> Answered;
   CompletionSource<CURLcode> Closed;
   /// Null unless it is running.
   CURL* Handle = nullptr;
+  /// Whether a token ended it. Written on the I/O thread before the exchange is reported closed.
+  bool CutShort = false;
 };
 
 Transport& Transport::Instance() { return Runtime::Current().Get<Transport>(); }
@@ -33,16 +37,50 @@ Transport::Transport()
 
 Transport::~Transport() { Stop(); }
 
-Task<> Transport::Run(std::shared_ptr<Exchange> exchange, CancellationToken token) {
+Transport::Running Transport::Start(std::shared_ptr<Exchange> exchange, CancellationToken token,
+                                    CancellationToken until_answer) {
   token.ThrowIfCancelled();
+  until_answer.ThrowIfCancelled();
   const auto transfer = std::make_shared<Transfer>(std::move(exchange), runtime_.TrackWork());
-  Post([this, transfer] { Start(transfer); });
-  const Subscription cancellation = token.OnCancelled([this, transfer] {
-    Post([this, transfer, pending = std::make_shared<Subscription>(runtime_.TrackWork())] {
-      if (transfer->Handle) Finish(transfer->Handle, CURLE_ABORTED_BY_CALLBACK);
+  transfer->Exchange->SetOnAnswer([this, weak = std::weak_ptr(transfer)] {
+    if (const auto transfer = weak.lock())
+      runtime_.PostToPool([answered = transfer->Answered] { answered.TrySetResult(true); });
+  });
+  Post([this, transfer] { Open(transfer); });
+  // A cancellation is posted after the opening, so that it finds the exchange running.
+  return {WaitForAnswer(transfer, until_answer), WaitForClose(transfer, token)};
+}
+
+Task<> Transport::Run(std::shared_ptr<Exchange> exchange, CancellationToken token) {
+  const Running running = Start(std::move(exchange), std::move(token));
+  running.Answered.IgnoreError();
+  return running.Closed;
+}
+
+Task<bool> Transport::WaitForAnswer(std::shared_ptr<Transfer> transfer, CancellationToken until_answer) {
+  const Subscription cancellation = CutShortOn(until_answer, transfer, true);
+  if (co_await transfer->Answered.GetTask()) co_return true;
+  co_await transfer->Closed.GetTask();
+  if (transfer->CutShort) throw CancelledError();
+  co_return false;
+}
+
+Task<> Transport::WaitForClose(std::shared_ptr<Transfer> transfer, CancellationToken token) {
+  const Subscription cancellation = CutShortOn(token, transfer, false);
+  co_await transfer->Closed.GetTask();
+  if (transfer->CutShort) throw CancelledError();
+}
+
+Subscription Transport::CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer,
+                                   bool until_answer) {
+  return token.OnCancelled([this, weak = std::weak_ptr(transfer), until_answer] {
+    Post([this, weak, until_answer, pending = std::make_shared<Subscription>(runtime_.TrackWork())] {
+      const auto transfer = weak.lock();
+      if (!transfer || !transfer->Handle || (until_answer && transfer->Exchange->HasAnswer())) return;
+      transfer->CutShort = true;
+      Finish(transfer->Handle, CURLE_ABORTED_BY_CALLBACK);
     });
   });
-  if (co_await transfer->Closed.GetTask() != CURLE_OK) token.ThrowIfCancelled();
 }
 
 std::shared_ptr<Connections> Transport::DefaultConnections() const {
@@ -88,7 +126,7 @@ void Transport::RunCommands() {
   for (const auto& command : commands) command();
 }
 
-void Transport::Start(const std::shared_ptr<Transfer>& transfer) {
+void Transport::Open(const std::shared_ptr<Transfer>& transfer) {
   transfer->Handle = transfer->Exchange->Open();
   running_.emplace(transfer->Handle, transfer);
   if (curl_multi_add_handle(multi_.get(), transfer->Handle) != CURLM_OK) Finish(transfer->Handle, CURLE_FAILED_INIT);
@@ -100,7 +138,11 @@ void Transport::Finish(CURL* handle, CURLcode result) {
   transfer->Handle = nullptr;
   transfer->Exchange->Close(result);
   const Subscription pending = std::move(transfer->Pending);
-  runtime_.PostToPool([closed = transfer->Closed, result] { closed.TrySetResult(result); });
+  runtime_.PostToPool([answered = transfer->Answered, closed = transfer->Closed, result,
+                       has_answer = transfer->Exchange->HasAnswer()] {
+    closed.TrySetResult(result);
+    answered.TrySetResult(has_answer);
+  });
 }
 
 }  // namespace Tavimor::Http

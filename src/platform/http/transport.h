@@ -20,6 +20,17 @@ class Transport {
   Transport();
   ~Transport();
 
+  /// An exchange under way. Both tasks end on the pool.
+  struct Running {
+    /// Ends with true once the status and headers of an answer that is no redirect are in; else, once the exchange has
+    /// closed, with false or as `Closed` does.
+    Task<bool> Answered;
+    /// Ends once the I/O thread has closed the exchange; with a CancelledError when a token cut it short.
+    Task<> Closed;
+  };
+
+  /// Starts `exchange`. `token` can cut it short at any time, `until_answer` only until `Answered` would end.
+  Running Start(std::shared_ptr<Exchange> exchange, CancellationToken token, CancellationToken until_answer = {});
   /// Ends on the pool once the I/O thread has closed the exchange, also when the token cut it short.
   Task<> Run(std::shared_ptr<Exchange> exchange, CancellationToken token);
 
@@ -30,13 +41,17 @@ class Transport {
  private:
   struct Transfer;
 
+  Task<bool> WaitForAnswer(std::shared_ptr<Transfer> transfer, CancellationToken until_answer);
+  Task<> WaitForClose(std::shared_ptr<Transfer> transfer, CancellationToken token);
+  Subscription CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer,
+                          bool until_answer);
   void Post(std::function<void()> command);
   void Stop();
 
   // On the I/O thread.
   void Work();
   void RunCommands();
-  void Start(const std::shared_ptr<Transfer>& transfer);
+  void Open(const std::shared_ptr<Transfer>& transfer);
   void Finish(CURL* handle, CURLcode result);
 
   Runtime& runtime_;
