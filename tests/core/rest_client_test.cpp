@@ -1,7 +1,9 @@
 #include "core/rest/rest_client.h"
 
+#include <atomic>
 #include <thread>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "base/gzip.h"
@@ -50,7 +52,7 @@ class NoteClient : public ServiceClient {
     return Post<int>(Endpoint("/Note/Count").Query("since", since).Query("tag", tag), {});
   }
   Task<std::string> Title() const { return Get<std::string>("/Note/Title", {}); }
-  Task<> Refresh() const { return Put("/Note/Refresh", {}); }
+  Task<> Refresh(CancellationToken token = {}) const { return Put("/Note/Refresh", token); }
   Task<Note> Find() const { return Post<Note>(Endpoint("/Note/Find").With({404, "No such note"}), {}); }
   Task<> Claim() const { return Post(Endpoint("/Note/Claim").With(OfflineCheck::BeforeSending), {}); }
 };
@@ -198,6 +200,87 @@ TEST_F(RestFrame, TheTimeOutAlsoEndsAStalledBodyAndOutlivesTheClient) {
   const Task<Note> call = NoteClient("", backend.Client).Save({});
   EXPECT_EQ(runtime.AdvanceUntil([&] { return call.IsDone(); }, 20s, 1s), 10s);
   EXPECT_EQ(Fails(call)->Result().Error, NETWORK_TIMEOUT);
+}
+
+/// Answers that have begun, as clients with `SeeAnswer` count them.
+std::atomic<int> begun_answers = 0;
+
+void SeeAnswer(Http::Client&, const Http::Response&) { ++begun_answers; }
+
+/// The id that `Save` reads, or 0 from `Refresh`, which wants no reply.
+Task<int64_t> SaveOrRefresh(NoteClient client, bool reads, CancellationToken token) {
+  if (reads) co_return (co_await client.Save({}, token)).Id;
+  co_await client.Refresh(token);
+  co_return 0;
+}
+
+TEST_F(RestFrame, AnAnswerThatHasBegunEndsTheCallWhateverTheCallerOrTheDeviceSays) {
+  enum class Stage { CancelBeforeHeaders, CancelInBody, BodyStallsForEver, BodyIsCorruptGzip };
+  enum class Outcome { NoAnswer, Offline, Reply, TimeOut, DecodingError };
+  const NoteClient hopeful("", backend.Client,
+                           {.Offline = OfflineCheck::AfterFailedSend, .ProcessResponse = SeeAnswer});
+  backend.Client->SetTimeout(10s);
+  for (const auto& [stage, offline, reads, expected] : Rows<Stage, bool, bool, Outcome>{
+           {Stage::CancelBeforeHeaders, false, true, Outcome::NoAnswer},
+           {Stage::CancelBeforeHeaders, false, false, Outcome::NoAnswer},
+           {Stage::CancelBeforeHeaders, true, true, Outcome::Offline},
+           {Stage::CancelBeforeHeaders, true, false, Outcome::Offline},
+           {Stage::CancelInBody, false, true, Outcome::Reply},
+           {Stage::CancelInBody, false, false, Outcome::Reply},
+           {Stage::CancelInBody, true, true, Outcome::Reply},
+           {Stage::CancelInBody, true, false, Outcome::Reply},
+           {Stage::BodyStallsForEver, false, true, Outcome::TimeOut},
+           {Stage::BodyStallsForEver, false, false, Outcome::Reply},
+           {Stage::BodyStallsForEver, true, true, Outcome::TimeOut},
+           {Stage::BodyStallsForEver, true, false, Outcome::Reply},
+           {Stage::BodyIsCorruptGzip, false, true, Outcome::DecodingError},
+           {Stage::BodyIsCorruptGzip, false, false, Outcome::Reply},
+           {Stage::BodyIsCorruptGzip, true, true, Outcome::DecodingError},
+           {Stage::BodyIsCorruptGzip, true, false, Outcome::Reply},
+       }) {
+    const std::string row = fmt::format("stage {}, offline {}, reads {}", int(stage), offline, reads);
+    runtime.Device().SetReachability(offline ? NetworkReachability::NotReachable : NetworkReachability::LocalNetwork);
+    backend.On(
+        "*",
+        stage == Stage::BodyIsCorruptGzip
+            ? Reply{200, "not gzip", {{"Content-Encoding", "gzip"}}}
+            : Reply{200, R"({"id":1})", {}, stage == Stage::CancelBeforeHeaders ? Mishap::Stall : Mishap::StallInBody});
+    const size_t sent = backend.RequestCount();
+    const int answers = begun_answers;
+    const CancellationSource caller;
+    const Task<int64_t> call = SaveOrRefresh(hopeful, reads, caller.Token());
+    backend.WaitForRequest("*", sent + 1);
+    if (stage == Stage::CancelBeforeHeaders) caller.Cancel();
+    if (stage == Stage::CancelInBody || stage == Stage::BodyStallsForEver)
+      runtime.PumpUntil([&] { return begun_answers > answers; });  // half of the body is on its way
+    if (stage == Stage::CancelInBody) {
+      caller.Cancel();
+      backend.Resume();
+    }
+    if (stage == Stage::BodyStallsForEver && reads)
+      EXPECT_EQ(runtime.AdvanceUntil([&] { return call.IsDone(); }, 20s, 1s), 10s) << row;
+    runtime.PumpUntil([&] { return call.IsDone(); });
+    backend.Resume();
+
+    switch (expected) {
+      case Outcome::Reply:
+        EXPECT_EQ(runtime.Await(call), reads ? 1 : 0) << row;
+        break;
+      case Outcome::DecodingError:
+        EXPECT_FALSE(ErrorAs<ApiException>(AwaitError<FormatError>(runtime, call).Pointer())) << row;
+        break;
+      case Outcome::Offline:
+        EXPECT_EQ(Fails(call)->StatusCode(), -100) << row;
+        break;
+      case Outcome::NoAnswer:
+      case Outcome::TimeOut: {
+        const auto error = Fails(call);
+        EXPECT_THAT(error->what(), StartsWith("Error making api request\n\nStatus: -1")) << row;
+        EXPECT_TRUE(ErrorAs<CancelledError>(error->Cause())) << row;
+        EXPECT_EQ(FindInChain<TimeoutError>(error->Cause()) != nullptr, expected == Outcome::TimeOut) << row;
+      }
+    }
+  }
 }
 
 TEST_F(RestFrame, OfflineCallsAreRefusedOrTriedAsTheirEndpointSays) {

@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "ops/clients/time_client.h"
 #include "platform/ui/localization_table.h"
 #include "realname/fixture.h"
 #include "realname/limits/policy.h"
@@ -309,6 +310,35 @@ TEST_F(VietnamLimits, AnIdleFrameAllocatesNothing) {
               runtime->Frame(20ms);
             }),
             0);
+}
+
+Task<DateTime> AskServerTime(std::shared_ptr<ServerTime::V1::TimeClient> client, CancellationToken token) {
+  const auto reply = co_await client->UtcNowAsync(token);
+  co_return DateTime::FromUnixMilliseconds(std::stoll(reply.Time.value_or("0")));
+}
+
+// The poller hands its sync the token of its own lifetime. The answer then still ends the request, but it must not
+// bring the poller back once it is gone.
+TEST(ServerClock, AnAnswerThatArrivesAfterThePollerIsGoneSetsNothing) {
+  TestRuntime runtime;
+  TestBackend backend(runtime);
+  const auto client = std::make_shared<ServerTime::V1::TimeClient>("", backend.Client);
+  ServerTimePoller::SetAutoSyncServerTimeFunc([client] {
+    return Observable<DateTime>([client](CancellationToken token) { return AskServerTime(client, token); });
+  });
+  backend.On("/Time/UtcNow", Reply{200, R"({"time":"1700000000000"})", {}, Mishap::StallInBody});
+  ServerTimePoller& poller = ServerTimePoller::Instance();
+  int synced = 0;
+  const Subscription counting = poller.OnSyncServerTimeSuccess.Subscribe([&](int64_t) { ++synced; });
+  poller.Initialize(false, runtime.Clock().UtcNow(), 5, 60);
+  runtime.Advance(1s);
+  backend.WaitForRequest("/Time/UtcNow");
+  runtime.PumpUntil([&] { return backend.StalledCount() == 1; });
+  poller.Owner().Destroy();
+  backend.Resume();
+  runtime.Advance(2s);
+  EXPECT_EQ(synced, 0);
+  EXPECT_THAT(runtime.Log().Lines(), testing::Not(testing::Contains(testing::HasSubstr("Set Server Time"))));
 }
 
 }  // namespace

@@ -62,12 +62,26 @@ class RestClient::Exchange {
     if (rules_.PrepareRequest) rules_.PrepareRequest(*http_, request);
     const bool offline = rules_.Offline != OfflineCheck::None && !Device::Instance().IsNetworkReachable();
     if (offline && rules_.Offline == OfflineCheck::BeforeSending) FailAsOffline();
+    std::optional<Http::Answer> answer;
     try {
-      response_ = co_await http_->Send(std::move(request), std::move(token));
+      answer = co_await http_->Begin(std::move(request), std::move(token));
     } catch (...) {
       FailToSend(std::current_exception(), offline);
     }
+    // From here on the server has acted on the request. The caller's token no longer applies, and what the device says
+    // of its network plays no part.
+    response_.Status = answer->Status;
+    response_.Headers = std::move(answer->Headers);
     if (rules_.ProcessResponse) rules_.ProcessResponse(*http_, response_);
+    if (response_.Status == kOk && !reply) {
+      answer->Body.IgnoreError();  // its body is not read
+      co_return;
+    }
+    try {
+      response_.Body = co_await answer->Body;
+    } catch (...) {
+      FailToRead(std::current_exception());
+    }
     if (response_.Status != kOk) FailWithStatus();
     if (reply) ReadObjectResponse(*reply);
   }
@@ -100,10 +114,16 @@ class RestClient::Exchange {
   }
 
   [[noreturn]] void FailToSend(const std::exception_ptr& error, bool offline) const {
-    const auto* failed = ErrorAs<Http::RequestError>(error);
-    if (failed && failed->AfterHeaders()) std::rethrow_exception(error);  // the request was sent, and answered
     if (offline) FailAsOffline();
-    if (rules_.WrapsSendFailures && (failed || ErrorAs<CancelledError>(error)))
+    if (rules_.WrapsSendFailures && (ErrorAs<Http::RequestError>(error) || ErrorAs<CancelledError>(error)))
+      Fail({.Message = "Error making api request", .Status = ApiException::kNoAnswer, .Cause = error});
+    std::rethrow_exception(error);
+  }
+
+  /// Only the time-out is a failure of the request, as it is while sending; a body that breaks off or cannot be
+  /// decoded passes unchanged.
+  [[noreturn]] void FailToRead(const std::exception_ptr& error) const {
+    if (rules_.WrapsSendFailures && ErrorAs<CancelledError>(error))
       Fail({.Message = "Error making api request", .Status = ApiException::kNoAnswer, .Cause = error});
     std::rethrow_exception(error);
   }

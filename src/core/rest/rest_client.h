@@ -79,14 +79,16 @@ struct ClientRules {
 
   /// On the caller's thread, when the request is complete and before the offline check. What it throws fails the call.
   void (*PrepareRequest)(Http::Client& client, Http::Request& request) = nullptr;
-  /// On a pool thread, before the status is looked at.
+  /// On a pool thread, with the status and the headers, before the status is looked at and the body is read.
   void (*ProcessResponse)(Http::Client& client, const Http::Response& response) = nullptr;
   /// Once, to add converters.
   void (*UpdateJsonSerializerSettings)(Json::Options& settings) = nullptr;
 };
 
 /// Calls the endpoints of one service over an HTTP client that it shares with others. Only status 200 succeeds, and
-/// every failure comes through the task, which ends on a pool thread once anything has been sent.
+/// every failure comes through the task, which ends on a pool thread once anything has been sent. A call's token stops
+/// it only until the answer's headers are in: after that the body is read to its end, which only the HTTP client's
+/// time-out bounds, and the call ends with the answer.
 ///
 /// Calls may overlap and come from any thread; the setters are for the time before. A call takes all it needs before it
 /// returns its task, so neither the client nor the body has to outlive it.

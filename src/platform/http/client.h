@@ -90,7 +90,8 @@ class Client : public std::enable_shared_from_this<Client> {
 
   Task<Response> Send(Request request, CancellationToken token = {});
   /// Sends as `Send` does, but ends once the status and headers of the final answer are in. From then on the server has
-  /// acted on the request, so `token` no longer applies: the body follows in the answer, whatever becomes of the caller.
+  /// acted on the request, so `token` no longer applies: the body follows in the answer, whatever becomes of the
+  /// caller.
   Task<Answer> Begin(Request request, CancellationToken token = {});
   /// Streams the body of a successful answer to `file`, whose folder must exist.
   Download StartDownload(Request request, std::filesystem::path file, CancellationToken token = {});

@@ -138,11 +138,11 @@ void Transport::Finish(CURL* handle, CURLcode result) {
   transfer->Handle = nullptr;
   transfer->Exchange->Close(result);
   const Subscription pending = std::move(transfer->Pending);
-  runtime_.PostToPool([answered = transfer->Answered, closed = transfer->Closed, result,
-                       has_answer = transfer->Exchange->HasAnswer()] {
-    closed.TrySetResult(result);
-    answered.TrySetResult(has_answer);
-  });
+  runtime_.PostToPool(
+      [answered = transfer->Answered, closed = transfer->Closed, result, has_answer = transfer->Exchange->HasAnswer()] {
+        closed.TrySetResult(result);
+        answered.TrySetResult(has_answer);
+      });
 }
 
 }  // namespace Tavimor::Http

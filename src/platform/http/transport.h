@@ -43,8 +43,7 @@ class Transport {
 
   Task<bool> WaitForAnswer(std::shared_ptr<Transfer> transfer, CancellationToken until_answer);
   Task<> WaitForClose(std::shared_ptr<Transfer> transfer, CancellationToken token);
-  Subscription CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer,
-                          bool until_answer);
+  Subscription CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer, bool until_answer);
   void Post(std::function<void()> command);
   void Stop();
 
