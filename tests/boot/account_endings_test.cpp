@@ -127,5 +127,25 @@ TEST(AccountEnding, OfAFailedChannelSignInThatRevokedTheSessionIsALogout) {
   }
 }
 
+TEST(AccountEnding, WithoutALogoutEventEndsThePushesAndNothingElseThatTheGameSees) {
+  for (const auto& name : {"forgotten by the SDK", "refused renewal"}) {
+    SCOPED_TRACE(name);
+    GuestWithPushes device;
+    if (name == std::string_view("forgotten by the SDK")) {
+      GuestWithPushes::Manager().ExternalLogout();
+    } else {
+      device.backend.Server.On("/UserProfile/GetUserProfile",
+                               Reply::Json(R"({"error":10001,"msg":"no","errordetails":{}})", 400));
+      const auto renewal =
+          device.sdk->Accounts->Login({.Type = Guest, .AutoRenew = true, .DisableAutoLoginAfterAutoRenew = true});
+      EXPECT_EQ(device.runtime.Await(renewal).Error.Error, LoginErrorCode::Unauthenticated);
+    }
+    EXPECT_FALSE(GuestWithPushes::Manager().HasLoggedIn());
+    device.ExpectNothingLeftOfTheGuest();
+    EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
+    EXPECT_FALSE(device.runtime.Log().Contains("MessagingClient_Logout"));
+  }
+}
+
 }  // namespace
 }  // namespace Tavimor::Boot

@@ -110,6 +110,7 @@ void AccountStateManager::ExternalLogout() {
   State->Session = {};
   State->Status = LoginStatus::UnLogin;
   Core->Context->SetToken("");
+  Events.OnAccountEnded();
   Cache::ClearSdkStateCache(*Core->Cache);
 }
 
