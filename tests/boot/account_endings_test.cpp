@@ -119,6 +119,7 @@ TEST(AccountEnding, OfAFailedChannelSignInThatRevokedTheSessionIsALogout) {
       device.backend.Server.On("/UserAuth/Login", Reply{.Status = 503});
     }
     EXPECT_EQ(device.runtime.Await(device.sdk->Accounts->Login(TapTap)).Error.Error, code);
+    device.runtime.Settle();  // the revocation is not waited for
     EXPECT_EQ(device.backend.Accounts.UserOfToken(device.token), std::nullopt) << "revoked";
     EXPECT_FALSE(GuestWithPushes::Manager().HasLoggedIn());
     EXPECT_THAT(device.logouts_on_main_thread, testing::ElementsAre(true));
