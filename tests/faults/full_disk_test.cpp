@@ -133,6 +133,24 @@ TEST(FullDiskAtStart, StartsTheGameWithoutItsPreferencesAndUpdatesOnceThereIsRoo
   }
 }
 
+TEST(FullDiskAtStart, ReadsThePreferencesAndWritesThemAgainOnceThereIsRoom) {
+  TestRuntime runtime;
+  for (const rlim_t room : {2, 16 << 10}) {
+    Preferences::Instance().SetString("text", "earlier");
+    runtime.Restart();
+    {
+      const FullDisk full(room);
+      EXPECT_EQ(Preferences::Instance().GetString("text"), "earlier") << room;
+      EXPECT_THROW(Preferences::Instance().SetString("text", std::string(50'000, 'x')), IoError);
+      EXPECT_EQ(Preferences::Instance().GetString("text"), "earlier");
+    }
+    Preferences::Instance().SetString("text", "later");
+    EXPECT_EQ(Preferences::Instance().GetString("text"), "later");
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("text"), "later") << "in full use again";
+  }
+}
+
 /// A place where a number can be kept, through the operations of its owner.
 struct Store {
   std::string Name;
