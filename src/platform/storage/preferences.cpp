@@ -76,7 +76,7 @@ class Preferences::Database {
     try {
       return RunOpened(sql, parameters, writes);
     } catch (const Failure& failure) {
-      throw IoError(failure);
+      throw IoError(failure.what());  // callers know only this type
     }
   }
 
