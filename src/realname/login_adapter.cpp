@@ -18,11 +18,15 @@ void SdkEventsOnLogoutAction(bool isSuccess) {
   if (isSuccess) Utils::AntiAddictionPoller::Instance().PausePolling();
 }
 
+/// Also where the game hears of no logout: the earlier user's play must not be counted on.
+void SdkEventsOnAccountEnded() { Utils::AntiAddictionPoller::Instance().PausePolling(); }
+
 }  // namespace
 
 void LoginAdapter::RegistCallback() {
   login_ = SdkEvents::Instance().LoginResultForRealName.Subscribe(SdkEventsOnLoginResultForRealName);
   logout_ = SdkEvents::Instance().LogoutAction.Subscribe(SdkEventsOnLogoutAction);
+  ended_ = SdkEvents::Instance().AccountEnded.Subscribe(SdkEventsOnAccountEnded);
 }
 
 }  // namespace Tavimor::RealName::Adapter

@@ -4,7 +4,8 @@
 
 namespace Tavimor::RealName::Adapter {
 
-/// Follows the account events for as long as it lives, and pauses the play-time poller when the user has signed out.
+/// Follows the account events for as long as it lives, and pauses the play-time poller when the user has signed out, or
+/// the account has ended in another way.
 class LoginAdapter {
  public:
   LoginAdapter() { RegistCallback(); }
@@ -15,6 +16,7 @@ class LoginAdapter {
  private:
   Subscription login_;
   Subscription logout_;
+  Subscription ended_;
 };
 
 }  // namespace Tavimor::RealName::Adapter

@@ -9,14 +9,17 @@
 #include "agents/pay/google_play_pay_agent.h"
 #include "base/crypto.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "boot/utils.h"
 #include "faults/sample_app.h"
+#include "game/install.h"
 #include "ops/privacy/privacy_view_manager.h"
 #include "payments/fixture.h"
 #include "platform/storage/preferences.h"
 #include "realname/cache_manager.h"
 #include "sdkkit/config/engine_states.h"
 #include "sdkkit/files/purchase_recorder.h"
+#include "support/player.h"
 #include "support/zip_builder.h"
 
 namespace Tavimor::Testing {
@@ -79,6 +82,73 @@ TEST(FullDiskInUpdate, EndsItWithAnErrorAndKeepsTheEarlierVersion) {
 
   backend.Operations.SetUpdateConfig({.Hotfix = offer("1.0.3", large)});
   EXPECT_EQ(app.Play(), "1.0.3") << "there is room again";
+}
+
+enum class Before { FirstStart, LaterStart, DamagedStore };
+
+TEST(FullDiskAtStart, StartsTheGameWithoutItsPreferencesAndUpdatesOnceThereIsRoom) {
+  constexpr const char* kConfigurations = "/Configurator/Configurations";
+  const auto update_files = [](Before before, std::optional<rlim_t> room) {
+    Sandbox::Backend backend;
+    TestRuntime runtime;
+    SampleApp app(runtime, backend);
+    const fs::path store = runtime->Folders().Internal / "preferences.db";
+    if (before != Before::FirstStart) app.Play();
+    if (before == Before::DamagedStore) {
+      runtime.Shutdown();
+      ReplaceFile(store, std::string(8192, '?'), FileAccess::OwnerOnly);
+    }
+    {
+      // The loader keeps the game's module in memory, which this fault would limit as it limits a file.
+      std::optional<FullDisk> full;
+      Subscription module_read;
+      app.Launch([&] {
+        if (room) full.emplace(*room);
+        module_read = runtime->Logged.Subscribe([&](const LogEntry& entry) {
+          if (entry.Text.starts_with("dll:")) full.reset();
+        });
+      });
+      runtime.PumpUntil([] { return SampleApp::GameHasStarted() || Player::Sees("Error/Reconnect"); });
+      EXPECT_TRUE(SampleApp::GameHasStarted());
+      EXPECT_EQ(backend.Server.RequestCount(kConfigurations), before == Before::FirstStart ? 1u : 2u);
+      const auto errors = runtime.Log().Lines(LogLevel::Error);
+      EXPECT_EQ(std::ranges::count_if(errors, [](const std::string& line) { return Contains(line, "preferences"); }),
+                room || before == Before::DamagedStore ? 1 : 0)
+          << "logged once, not per read";
+    }
+    const Boot::HotfixConfig update = Sandbox::PublishSampleUpdate(backend.Cdn);
+    backend.Operations.SetUpdateConfig({.Hotfix = update});
+    EXPECT_EQ(app.Play(), update.lastVersion) << "there is room again";
+    return app.DataFiles();
+  };
+
+  const auto usual = update_files(Before::FirstStart, std::nullopt);
+  for (const auto& [before, room] : Rows<Before, std::optional<rlim_t>>{{Before::FirstStart, 2},
+                                                                        {Before::FirstStart, 16 << 10},
+                                                                        {Before::LaterStart, 2},
+                                                                        {Before::LaterStart, 16 << 10},
+                                                                        {Before::DamagedStore, std::nullopt}}) {
+    SCOPED_TRACE(fmt::format("{} with {} bytes of room", static_cast<int>(before), room.value_or(-1)));
+    EXPECT_EQ(update_files(before, room), usual);
+  }
+}
+
+TEST(FullDiskAtStart, ReadsThePreferencesAndWritesThemAgainOnceThereIsRoom) {
+  TestRuntime runtime;
+  for (const rlim_t room : {2, 16 << 10}) {
+    Preferences::Instance().SetString("text", "earlier");
+    runtime.Restart();
+    {
+      const FullDisk full(room);
+      EXPECT_EQ(Preferences::Instance().GetString("text"), "earlier") << room;
+      EXPECT_THROW(Preferences::Instance().SetString("text", std::string(50'000, 'x')), IoError);
+      EXPECT_EQ(Preferences::Instance().GetString("text"), "earlier");
+    }
+    Preferences::Instance().SetString("text", "later");
+    EXPECT_EQ(Preferences::Instance().GetString("text"), "later");
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("text"), "later") << "in full use again";
+  }
 }
 
 /// A place where a number can be kept, through the operations of its owner.

@@ -21,11 +21,12 @@ SampleApp::SampleApp(TestRuntime& runtime, const Sandbox::Backend& backend)
   Sandbox::CopySampleGame(runtime->Folders().Package);
 }
 
-void SampleApp::Launch() {
+void SampleApp::Launch(const std::function<void()>& before) {
   runtime_.Restart();
   runtime_.Log().Clear();
   Boot::RegisterAll();
   hub_.emplace(runtime_);
+  if (before) before();
   Scene::Instance().Load(kLauncherScene);
   runtime_.Settle();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +19,9 @@ class SampleApp {
   /// Installs the package, and leads the app to `backend`.
   SampleApp(TestRuntime& runtime, const Sandbox::Backend& backend);
 
-  /// Starts a process, and lets it go as far as it can without the player.
-  void Launch();
+  /// Starts a process, and lets it go as far as it can without the player. `before` runs once the package is in place,
+  /// just before the launcher starts.
+  void Launch(const std::function<void()>& before = {});
   static bool OffersUpdate();
   static void AcceptUpdate();
   static bool GameHasStarted();

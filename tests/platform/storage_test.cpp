@@ -73,13 +73,26 @@ TEST(Preferences, ServeSeveralThreads) {
   }
 }
 
-TEST(Preferences, ReportADamagedFileAndLeaveItAlone) {
-  const TempFolder folder;
+TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStore) {
+  TestRuntime runtime;
+  const fs::path file = runtime->Folders().Internal / "preferences.db";
   const std::string junk(4096, 'x');
-  ReplaceFile(folder / "damaged.db", junk);
-  EXPECT_THAT([&] { Preferences{folder / "damaged.db"}; },
-              testing::ThrowsMessage<IoError>(testing::HasSubstr("damaged.db")));
-  EXPECT_EQ(ReadFileBytes(folder / "damaged.db"), junk);
+  for (const char* aside : {"preferences.db.damaged-20240315T040000Z", "preferences.db.damaged-20240315T040000Z-2"}) {
+    Preferences::Instance().SetString("language", "Japanese");
+    runtime.Shutdown();
+    ReplaceFile(file, junk, FileAccess::OwnerOnly);
+    runtime.Restart();
+    runtime.Log().Clear();
+
+    EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+    EXPECT_EQ(ReadFileBytes(file.parent_path() / aside), junk);
+    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
+                testing::ElementsAre(testing::AllOf(testing::HasSubstr("damaged"), testing::HasSubstr(aside))));
+    Preferences::Instance().SetString("language", "Korean");
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean") << "a fresh store";
+  }
+  ExpectOwnerOnlyFiles(runtime->Folders().Internal);
 }
 
 TEST(PreferencesDeathTest, KeepWhatWasWrittenJustBeforeAKill) {

@@ -77,6 +77,8 @@ TavimorService& TavimorService::AddMessagingIntegration() {
   account_events_.push_back(
       events.LoginResultAction.Subscribe([this](const auto& result) { MessagingClient_Login(result.IsOk()); }));
   account_events_.push_back(events.LogoutAction.Subscribe([this](bool) { MessagingClient_Logout(); }));
+  // An account can end without a logout event, and its user's messages must not reach whoever plays next.
+  account_events_.push_back(events.AccountEnded.Subscribe([this] { EndUsersConnection(); }));
   account_events_.push_back(events.OnAccountChange.Subscribe([this](const auto&) { MessagingClient_AccountChange(); }));
   return *this;
 }
@@ -97,6 +99,10 @@ void TavimorService::MessagingClient_AccountChange() { ConnectToMessageBroker();
 
 void TavimorService::MessagingClient_Logout() {
   Log::Error("MessagingClient_Logout");
+  EndUsersConnection();
+}
+
+void TavimorService::EndUsersConnection() {
   ++account_changes_;
   MessagingClient->Disconnect();
 }

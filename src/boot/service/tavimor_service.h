@@ -120,6 +120,8 @@ class TavimorService : public std::enable_shared_from_this<TavimorService> {
   void MessagingClient_Login(bool succeeded);
   void MessagingClient_AccountChange();
   void MessagingClient_Logout();
+  /// Also drops the receivers, and keeps a connect that is under way from subscribing.
+  void EndUsersConnection();
   Task<> ConnectToMessageBroker();
   void OnMailboxClaimAttachments(const std::string& message) const;
   void OnGiftCodeClaimAttachments(const std::string& message) const;

@@ -5,10 +5,12 @@
 #include <optional>
 #include <variant>
 
+#include <fmt/chrono.h>
 #include <fmt/core.h>
 #include <sqlite3.h>
 
 #include "base/files.h"
+#include "platform/runtime/log.h"
 #include "platform/runtime/runtime.h"
 
 namespace Tavimor {
@@ -63,20 +65,133 @@ T ValueOr(std::optional<Cell> cell, T fallback) {
 class Preferences::Database {
  public:
   explicit Database(const std::filesystem::path& file) : file_(file) {
-    CreateFolders(file.parent_path());
-    // SQLite gives its journal the access rights of this file.
-    if (!FileExists(file)) ReplaceFile(file, "", FileAccess::OwnerOnly);
+    const std::lock_guard lock(mutex_);
+    Open();
+  }
 
+  // Runs one statement as a transaction of its own, and returns the first cell of its result, if it has one. A store
+  // that cannot be opened has nothing to give: a read then answers as for a missing key, and only a write fails.
+  std::optional<Cell> Run(const char* sql, std::initializer_list<Parameter> parameters, bool writes) {
+    const std::lock_guard lock(mutex_);
+    try {
+      return RunOpened(sql, parameters, writes);
+    } catch (const Failure& failure) {
+      throw IoError(failure.what());  // callers know only this type
+    }
+  }
+
+ private:
+  /// How the store is held. `Shared` is the usual way. `Alone` keeps the index of the journal in memory rather than
+  /// in a file beside the store, which lets a full disk still read it, at the price of locking out other connections.
+  enum class Mode { Shared, Alone, None };
+
+  struct Failure : IoError {
+    Failure(const std::filesystem::path& file, int status)
+        : IoError(fmt::format("Cannot use the preferences '{}': {}", file.native(), sqlite3_errstr(status))),
+          Status(status) {}
+    int Status;
+  };
+
+  static bool IsDamage(int status) {
+    const int primary = status & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  }
+
+  // Opens the store the best way it can be opened now. A damaged file is set aside, once, for a fresh store.
+  void Open() {
+    connection_.reset();
+    for (bool damage_seen = false;;) {
+      try {
+        Connect(Mode::Shared);
+        mode_ = Mode::Shared;
+        if (degraded_) Log::Info("The preferences '{}' are in full use again", file_.native());
+        degraded_ = false;
+        return;
+      } catch (const Failure& failure) {
+        if (IsDamage(failure.Status) && !damage_seen && SetAside(failure)) {
+          damage_seen = true;
+          continue;
+        }
+        unopened_ = failure.Status;
+      }
+      break;
+    }
+    try {
+      Connect(Mode::Alone);
+      mode_ = Mode::Alone;
+    } catch (const Failure&) {
+      connection_.reset();
+      mode_ = Mode::None;
+    }
+    if (!degraded_) {
+      Log::Error("Cannot open the preferences '{}': {}. {}", file_.native(), sqlite3_errstr(unopened_),
+                 mode_ == Mode::Alone ? "This process keeps them to itself until they can be shared."
+                                      : "Each read gives its default until they can be opened.");
+    }
+    degraded_ = true;
+  }
+
+  void Connect(Mode mode) {
+    connection_.reset();
+    try {
+      CreateFolders(file_.parent_path());
+      // SQLite gives its journal the access rights of this file.
+      if (!FileExists(file_)) ReplaceFile(file_, "", FileAccess::OwnerOnly);
+    } catch (const IoError&) {
+      throw Failure(file_, SQLITE_CANTOPEN);
+    }
     sqlite3* opened = nullptr;
-    const int status = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+    const int status = sqlite3_open_v2(file_.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     connection_.reset(opened);
     Check(status);
+    // Only before the journal is first used does this keep its index in memory.
+    if (mode == Mode::Alone) Check(sqlite3_exec(opened, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr));
     Check(sqlite3_exec(opened, kSetUp, nullptr, nullptr, nullptr));
   }
 
-  // Runs one statement as a transaction of its own, and returns the first cell of its result, if it has one.
-  std::optional<Cell> Run(const char* sql, std::initializer_list<Parameter> parameters) {
-    const std::lock_guard lock(mutex_);
+  // Moves a damaged store and its journal aside, under a name that says so, and leaves their place to a fresh store.
+  bool SetAside(const Failure& failure) {
+    namespace fs = std::filesystem;
+    connection_.reset();
+    const Runtime* runtime = Runtime::TryCurrent();
+    const auto now = std::chrono::floor<std::chrono::seconds>(runtime ? runtime->Clock().WallTime()
+                                                                      : std::chrono::system_clock::now());
+    const std::string mark = fmt::format(".damaged-{:%Y%m%dT%H%M%SZ}", now);
+    fs::path aside = fs::path(file_) += mark;
+    for (int count = 2; FileExists(aside); ++count) aside = fs::path(file_) += fmt::format("{}-{}", mark, count);
+
+    std::error_code error;
+    fs::rename(file_, aside, error);
+    if (error) {
+      Log::Error("The preferences '{}' are damaged ({}), and cannot be set aside: {}", file_.native(),
+                 sqlite3_errstr(failure.Status), error.message());
+      return false;
+    }
+    // The journal belongs with the store it was written for; the index is rebuilt from the two.
+    fs::rename(fs::path(file_) += "-wal", fs::path(aside) += "-wal", error);
+    fs::remove(fs::path(file_) += "-shm", error);
+    Log::Error("The preferences '{}' are damaged ({}). They are kept as '{}', and a fresh store begins.",
+               file_.native(), sqlite3_errstr(failure.Status), aside.filename().native());
+    return true;
+  }
+
+  std::optional<Cell> RunOpened(const char* sql, std::initializer_list<Parameter> parameters, bool writes) {
+    if (mode_ == Mode::None || (writes && mode_ == Mode::Alone)) Open();
+    for (bool fresh = false;; fresh = true) {
+      if (mode_ == Mode::None) {
+        if (writes) throw Failure(file_, unopened_);
+        return std::nullopt;
+      }
+      try {
+        return Step(sql, parameters);
+      } catch (const Failure& failure) {
+        if (fresh || !IsDamage(failure.Status) || !SetAside(failure)) throw;
+      }
+      Open();
+    }
+  }
+
+  std::optional<Cell> Step(const char* sql, std::initializer_list<Parameter> parameters) {
     sqlite3_stmt* prepared = nullptr;
     Check(sqlite3_prepare_v2(connection_.get(), sql, -1, &prepared, nullptr));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(prepared, sqlite3_finalize);
@@ -88,15 +203,17 @@ class Preferences::Database {
     return std::nullopt;
   }
 
- private:
   void Check(int status) const {
-    if (status == SQLITE_OK || status == SQLITE_DONE) return;
-    throw IoError(fmt::format("Cannot use the preferences '{}': {}", file_.native(), sqlite3_errstr(status)));
+    if (status != SQLITE_OK && status != SQLITE_DONE) throw Failure(file_, status);
   }
 
   std::filesystem::path file_;
   std::mutex mutex_;
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_{nullptr, sqlite3_close};
+  Mode mode_ = Mode::None;
+  int unopened_ = SQLITE_OK;
+  // Whether the store has been logged as not fully usable, so that it is logged once.
+  bool degraded_ = false;
 };
 
 Preferences& Preferences::Instance() { return Runtime::Current().Get<Preferences>(); }
@@ -109,28 +226,30 @@ Preferences::Preferences(const std::filesystem::path& file) : database_(std::mak
 
 Preferences::~Preferences() = default;
 
-bool Preferences::HasKey(std::string_view key) const { return database_->Run(kSelect, {key}).has_value(); }
+bool Preferences::HasKey(std::string_view key) const { return database_->Run(kSelect, {key}, false).has_value(); }
 
 std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
-  return ValueOr(database_->Run(kSelect, {key}), std::string(fallback));
+  return ValueOr(database_->Run(kSelect, {key}, false), std::string(fallback));
 }
 
 int32_t Preferences::GetInt(std::string_view key, int32_t fallback) const {
-  return ValueOr(database_->Run(kSelect, {key}), fallback);
+  return ValueOr(database_->Run(kSelect, {key}, false), fallback);
 }
 
 float Preferences::GetFloat(std::string_view key, float fallback) const {
-  return ValueOr(database_->Run(kSelect, {key}), fallback);
+  return ValueOr(database_->Run(kSelect, {key}, false), fallback);
 }
 
-void Preferences::SetString(std::string_view key, std::string_view value) { database_->Run(kStore, {key, value}); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+  database_->Run(kStore, {key, value}, true);
+}
 
-void Preferences::SetInt(std::string_view key, int32_t value) { database_->Run(kStore, {key, value}); }
+void Preferences::SetInt(std::string_view key, int32_t value) { database_->Run(kStore, {key, value}, true); }
 
-void Preferences::SetFloat(std::string_view key, float value) { database_->Run(kStore, {key, value}); }
+void Preferences::SetFloat(std::string_view key, float value) { database_->Run(kStore, {key, value}, true); }
 
-void Preferences::DeleteKey(std::string_view key) { database_->Run("DELETE FROM entries WHERE key = ?", {key}); }
+void Preferences::DeleteKey(std::string_view key) { database_->Run("DELETE FROM entries WHERE key = ?", {key}, true); }
 
-void Preferences::DeleteAll() { database_->Run("DELETE FROM entries", {}); }
+void Preferences::DeleteAll() { database_->Run("DELETE FROM entries", {}, true); }
 
 }  // namespace Tavimor

@@ -1,6 +1,7 @@
 // `AccountSdk`'s sign-in: by renewal, password, guest id or a channel's agent.
 
 #include <algorithm>
+#include <optional>
 
 #include "accounts/sdk/account_sdk.h"
 #include "accounts/sdk/hooks/account_windows.h"
@@ -106,9 +107,24 @@ Failure<AccountFailResult> ToEventFailure(UniversalSdkType type, const LoginFail
           failure.Exception};
 }
 
-Task<LoginGenericResult> LoginByCredentialAndSendEvent(UniversalSdkType type, std::string credential) {
+/// The service no longer knows a session that was revoked for a sign-in, so when that sign-in fails the device must not
+/// go on in it. Another sign-in may have come in between, and is left alone.
+void EndRevokedSession(const std::string& revoked) {
+  AccountStateManager& manager = Manager();
+  if (revoked.empty() || manager.State->Session.Token != revoked) return;
+  if (manager.HasLoggedIn()) {
+    manager.Logout();
+  } else {
+    manager.ExternalLogout();
+  }
+}
+
+/// A failure ends the `revoked` session before anyone hears of it.
+Task<LoginGenericResult> LoginByCredentialAndSendEvent(UniversalSdkType type, std::string credential,
+                                                       std::string revoked = {}) {
   const LoginGenericResult result =
       co_await UserAuthExtensions::LoginByCredential(*Manager().Client.UserAuth, type, credential);
+  if (!result.IsOk()) EndRevokedSession(revoked);
   Manager().Events.OnLoginResultAction(result.IsOk() ? AccountGenericResult::Ok({type})
                                                      : AccountGenericResult::Err(ToEventFailure(type, result.Error)));
   co_return result;
@@ -139,10 +155,22 @@ LoginGenericResult ReportAgentFailure(UniversalSdkType type, const SdkError& err
 }
 
 Task<LoginGenericResult> LoginByAgent(UniversalSdkType type, std::string extra, bool revokesSession) {
-  if (revokesSession) UserAuthExtensions::RevokeLatestSessionOrDefault(*Manager().Client.UserProfile);
-  const AgentLoginResult answer = co_await AccountSdk::AgentLogin(type, extra);
-  const LoginGenericResult result = answer.IsOk() ? co_await LoginByCredentialAndSendEvent(type, answer.Data.Json)
-                                                  : ReportAgentFailure(type, answer.Error);
+  std::string revoked;
+  if (revokesSession) {
+    revoked = Manager().State->Session.Token;
+    UserAuthExtensions::RevokeLatestSessionOrDefault(*Manager().Client.UserProfile);
+  }
+  std::optional<AgentLoginResult> answer;
+  try {
+    answer = co_await AccountSdk::AgentLogin(type, extra);
+  } catch (const std::exception&) {
+    EndRevokedSession(revoked);
+    throw;
+  }
+  if (!answer->IsOk()) EndRevokedSession(revoked);
+  const LoginGenericResult result = answer->IsOk()
+                                        ? co_await LoginByCredentialAndSendEvent(type, answer->Data.Json, revoked)
+                                        : ReportAgentFailure(type, answer->Error);
   ShowUnlessUnauthenticated(result);
   co_return result;
 }

@@ -100,6 +100,7 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
 }
 
 void AccountStateManager::Logout() {
+  native_logout_.Reset();  // nobody is left for a channel's logout to sign out
   ExternalLogout();
   Events.OnLogoutAction(true);
 }
@@ -109,6 +110,7 @@ void AccountStateManager::ExternalLogout() {
   State->Session = {};
   State->Status = LoginStatus::UnLogin;
   Core->Context->SetToken("");
+  Events.OnAccountEnded();
   Cache::ClearSdkStateCache(*Core->Cache);
 }
 

@@ -24,6 +24,8 @@ void SdkEvents::OnLoginResultForRealName(const AccountGenericResult& result) con
 
 void SdkEvents::OnLogoutAction(bool success) const { RaiseGuarded("LogOutAction", LogoutAction, success); }
 
+void SdkEvents::OnAccountEnded() const { RaiseGuarded("AccountEnded", AccountEnded); }
+
 void SdkEvents::OnAccountChanged(const LoginGenericResult& result) const {
   RaiseGuarded("OnChangeAccount", OnAccountChange, result);
 }

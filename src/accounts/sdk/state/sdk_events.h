@@ -22,6 +22,9 @@ class SdkEvents {
   /// Only the game raises this one.
   Event<AccountGenericResult> LoginResultForRealName;
   Event<bool> LogoutAction;
+  /// Whenever the signed-in account ends on this device, before `LogoutAction` where there is one; also where the game
+  /// is not told, as when a refused renewal forgets it. For what is tied to the signed-in user, such as push messages.
+  Event<> AccountEnded;
   /// The player switched to another account in the channel's SDK.
   Event<LoginGenericResult> OnAccountChange;
 
@@ -31,6 +34,7 @@ class SdkEvents {
   void OnSignUpResultAction(const AccountGenericResult& result) const;
   void OnLoginResultForRealName(const AccountGenericResult& result) const;
   void OnLogoutAction(bool success) const;
+  void OnAccountEnded() const;
   void OnAccountChanged(const LoginGenericResult& result) const;
 
   Event<> OnInitialized;
