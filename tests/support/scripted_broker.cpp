@@ -111,6 +111,10 @@ std::string ScriptedBroker::AnswerTo(uint8_t first_byte, const std::string& body
   const std::lock_guard lock(mutex_);
   received_.emplace_back(type, body);
   const std::string packet_id = body.substr(0, 2);
+  if (type == Packet::Publish && (first_byte & 0x06) == 0x02) {
+    const size_t topic_size = (size_t{static_cast<uint8_t>(body[0])} << 8) | static_cast<uint8_t>(body[1]);
+    return '\x40' + Sized(body.substr(2 + topic_size, 2));
+  }
   if (type == Packet::Subscribe) return '\x90' + Sized(packet_id + '\0' + '\x01');
   if (type == Packet::Unsubscribe) return '\xB0' + Sized(packet_id + '\0' + '\0');
   if (type != Packet::Connect) return {};

@@ -13,7 +13,7 @@
 namespace Tavimor::Testing {
 
 /// An MQTT 5.0 peer for what a real broker cannot be made to send. It serves one connection at a time under the given
-/// host name, acknowledges what it is sent, and sends what the test tells it to.
+/// host name, acknowledges what it is sent (a PUBLISH at QoS 1 too), and sends what the test tells it to.
 class ScriptedBroker {
  public:
   enum class Packet { Connect = 1, Publish = 3, Subscribe = 8, Unsubscribe = 10, Disconnect = 14 };

@@ -27,6 +27,8 @@ class Client {
 
   virtual Task<> Subscribe(SubscribeOptions options) = 0;
   virtual Task<> Unsubscribe(std::vector<std::string> topics) = 0;
+  /// A message whose packet would exceed the broker's Maximum Packet Size is not sent, and fails with
+  /// `PacketTooLargeError`; the connection stays.
   virtual Task<> Publish(Message message) = 0;
 
   /// Drops the connection, or the attempt at one, for good. No event is raised for it.

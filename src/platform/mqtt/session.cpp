@@ -69,6 +69,20 @@ Message ReadMessage(std::string_view topic, const MQTTAsync_message& received) {
   return message;
 }
 
+size_t VariableIntegerSize(size_t value) {
+  size_t size = 1;
+  for (; value >= 128; value /= 128) ++size;
+  return size;
+}
+
+/// The size of a whole packet, fixed header included, as Maximum Packet Size counts it.
+size_t PacketSize(size_t remaining_length) { return 1 + VariableIntegerSize(remaining_length) + remaining_length; }
+
+/// With the length in front, as the packet carries them.
+size_t PropertiesSize(const MQTTProperties& properties) {
+  return VariableIntegerSize(properties.length) + properties.length;
+}
+
 /// The properties of an outgoing packet. Paho copies them, and what they point to.
 class Properties {
  public:
@@ -175,7 +189,7 @@ int Session::Connect(const ConnectOptions& options) {
   if (options.Password) connect.binarypwd = {static_cast<int>(options.Password->size()), options.Password->data()};
   connect.context = this;
   connect.onSuccess5 = [](void* self, MQTTAsync_successData5* success) {
-    Self(self).NoteOpened({.SessionPresent = success->alt.connect.sessionPresent != 0});
+    Self(self).NoteOpened({.SessionPresent = success->alt.connect.sessionPresent != 0}, success->properties);
   };
   connect.onFailure5 = [](void* self, MQTTAsync_failureData5* failure) {
     Self(self).NoteEnd({}, ConnectFailure(*failure));
@@ -183,7 +197,10 @@ int Session::Connect(const ConnectOptions& options) {
   return MQTTAsync_connect(handle_, &connect);
 }
 
-void Session::NoteOpened(ConnectResult result) {
+void Session::NoteOpened(ConnectResult result, const MQTTProperties& properties) {
+  for (const MQTTProperty& property : Entries(&properties)) {
+    if (property.identifier == MQTTPROPERTY_CODE_MAXIMUM_PACKET_SIZE) max_packet_size_ = property.value.integer4;
+  }
   const std::lock_guard lock(mutex_);
   if (end_) return;
   established_ = true;
@@ -250,8 +267,12 @@ Task<> Session::Run(Command command) {
       const bool refused = static_cast<int>(failure->reasonCode) >= kFirstFailureReason;
       failed.Owner.Finish(failed, refused ? nullptr : Failure(failure->message));
     };
-    const int status = handle_ ? command(handle_, response) : MQTTASYNC_DISCONNECTED;
-    if (status != MQTTASYNC_SUCCESS) Finish(operation, Failure(MQTTAsync_strerror(status)));
+    try {
+      const int status = handle_ ? command(handle_, response) : MQTTASYNC_DISCONNECTED;
+      if (status != MQTTASYNC_SUCCESS) Finish(operation, Failure(MQTTAsync_strerror(status)));
+    } catch (const Error&) {
+      Finish(operation, std::current_exception());
+    }
   });
   return done.GetTask();
 }
@@ -284,7 +305,7 @@ Task<> Session::Unsubscribe(std::vector<std::string> topics) {
 }
 
 Task<> Session::Publish(Message message) {
-  return Run([message = std::move(message)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+  return Run([this, message = std::move(message)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
     Properties properties;
     if (message.Format == PayloadFormat::CharacterData) {
       properties.Add({MQTTPROPERTY_CODE_PAYLOAD_FORMAT_INDICATOR, {.byte = 1}});
@@ -294,6 +315,9 @@ Task<> Session::Publish(Message message) {
       property.value.data = {static_cast<int>(type->size()), type->data()};
       properties.Add(property);
     }
+    const size_t size = PacketSize(2 + message.Topic.size() + (message.Qos == Qos::AtMostOnce ? 0 : 2) +
+                                   PropertiesSize(properties.Get()) + message.Payload.size());
+    if (const uint32_t limit = max_packet_size_; limit != 0 && size > limit) throw PacketTooLargeError(size, limit);
     MQTTAsync_message outgoing = MQTTAsync_message_initializer;
     outgoing.payload = message.Payload.data();
     outgoing.payloadlen = static_cast<int>(message.Payload.size());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -44,7 +45,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void Post(std::function<void()> job);
   Task<> Run(Command command);
   void Finish(Operation& operation, std::exception_ptr error);
-  void NoteOpened(ConnectResult result);
+  void NoteOpened(ConnectResult result, const MQTTProperties& properties);
   void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr);
 
   // On the worker.
@@ -62,6 +63,8 @@ class Session : public std::enable_shared_from_this<Session> {
   bool established_ = false;
   std::optional<Disconnection> end_;
   std::exception_ptr open_error_;
+  /// The broker's Maximum Packet Size; 0 when it set none.
+  std::atomic<uint32_t> max_packet_size_ = 0;
   Subscription handshake_;  // counts the opening as pending work
   std::list<Operation> operations_;
 };
