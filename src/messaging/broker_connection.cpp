@@ -268,8 +268,16 @@ Task<> BrokerConnection::PublishQueuedMessagesAsync(CancellationToken token) {
 Task<bool> BrokerConnection::TryPublishQueuedMessageAsync(QueuedMessage message) {
   std::exception_ptr error;
   bool leaves_queue = true;
+  bool refused = false;
   try {
     co_await client_->Publish(message.ApplicationMessage);
+  } catch (const Mqtt::PacketTooLargeError&) {
+    // It would never go through, and nothing behind it would either.
+    error = std::current_exception();
+    refused = true;
+    Report(LogLevel::Warning,
+           fmt::format("Skipping application message ({0}), which the broker does not accept.", message.Id.ToString()),
+           error);
   } catch (const Mqtt::CommunicationError&) {
     error = std::current_exception();
     leaves_queue = message.ApplicationMessage.Qos == Mqtt::Qos::AtMostOnce;
@@ -286,6 +294,7 @@ Task<bool> BrokerConnection::TryPublishQueuedMessageAsync(QueuedMessage message)
     const auto queued = std::ranges::find(queue_, message.Id, &QueuedMessage::Id);
     if (queued != queue_.end()) queue_.erase(queued);
   }
+  if (refused) ApplicationMessageSkippedAsync.Raise(message);
   ApplicationMessageProcessedAsync.Raise(message, error);
   co_return leaves_queue;
 }

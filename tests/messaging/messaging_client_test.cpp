@@ -56,14 +56,34 @@ class Messaging : public testing::Test {
 
 class RealBroker : public Messaging {
  protected:
-  RealBroker() { runtime->Settings().HostMap[kHost + std::string(":1883")] = broker.Address(); }
+  explicit RealBroker(std::string config = {}) : broker{runtime->Folders().Data, {{"1234", "secret-token"}}, config} {
+    runtime->Settings().HostMap[kHost + std::string(":1883")] = broker.Address();
+  }
 
   void Say(const std::string& topic, const std::string& text, Qos qos = Qos::AtLeastOnce) {
     runtime.Await(client->Publish(topic, text, false, "text/plain", qos));
   }
 
-  Sandbox::Broker broker{runtime->Folders().Data, {{"1234", "secret-token"}}};
+  Sandbox::Broker broker;
 };
+
+class LimitedBroker : public RealBroker {
+ protected:
+  LimitedBroker() : RealBroker("max_packet_size 1000") {}
+};
+
+TEST_F(LimitedBroker, MessagesTooLargeForTheBrokerAreSkippedAndThoseBehindThemDelivered) {
+  Connect();
+  Listen("mail");
+  runtime.Settle();
+  Say("c/mail", std::string(1000, 'x'), Qos::AtLeastOnce);
+  Say("c/mail", std::string(1000, 'x'), Qos::AtMostOnce);
+  Say("c/mail", "small");
+  WaitFor("1 got small");
+  runtime.Advance(3s, 1s);
+  EXPECT_THAT(events.Lines(), ElementsAre("connected", "1 got small"));
+  EXPECT_THAT(broker.Log(), Not(HasSubstr("oversize")));
+}
 
 TEST_F(RealBroker, EachReceiverGetsTheMessagesOfItsTopicInOrder) {
   Listen("mail/1234");  // before the connect: it waits
