@@ -4,6 +4,7 @@
 
 #include "backend/broker.h"
 #include "platform/mqtt/client.h"
+#include "support/rows.h"
 #include "support/scripted_broker.h"
 
 namespace Tavimor::Infra::Messaging {
@@ -293,6 +294,32 @@ TEST_F(ScriptedPeer, AConnectDoesNotInheritTheReceiversOfTheOneThatItOvertakes) 
   WaitFor("2 got news");
   EXPECT_FALSE(events.Contains("1 got"));
   EXPECT_EQ(broker.Received(Packet::Subscribe).size(), 1U);
+}
+
+TEST_F(ScriptedPeer, OnlyACleanStopSaysGoodbye) {
+  std::shared_ptr<Mqtt::Client> mqtt;
+  const auto connect_client = [&] {
+    client = MessagingClient::Create(7, kHost);
+    Connect();
+  };
+  const auto connect_library_client = [&] {
+    mqtt = Mqtt::MakeClient();
+    runtime.Await(mqtt->Connect({.Host = kHost}, {}));
+  };
+  size_t ends = 0;
+  size_t goodbyes = 0;
+  for (auto [how, connect, end, says_goodbye] :
+       Testing::Rows<const char*, std::function<void()>, std::function<void()>, bool>{
+           {"disconnect", connect_client, [&] { runtime.Await(client->Disconnect()); }, true},
+           {"dispose", connect_client, [&] { client->Dispose(); }, false},
+           {"last reference", connect_client, [&] { client = nullptr; }, false},
+           {"last reference to the library's client", connect_library_client, [&] { mqtt = nullptr; }, false}}) {
+    connect();
+    end();
+    broker.WaitForEnds(++ends);
+    goodbyes += says_goodbye ? 1 : 0;
+    EXPECT_EQ(broker.Received(Packet::Disconnect).size(), goodbyes) << how;
+  }
 }
 
 TEST_F(ScriptedPeer, MisuseIsRefused) {

@@ -89,6 +89,13 @@ void ScriptedBroker::WaitFor(Packet type, size_t count) {
   runtime_.PumpUntil([&] { return Received(type).size() >= count; });
 }
 
+void ScriptedBroker::WaitForEnds(size_t count) {
+  runtime_.PumpUntil([&] {
+    const std::lock_guard lock(mutex_);
+    return ended_ >= count;
+  });
+}
+
 void ScriptedBroker::Serve(int socket) {
   std::unique_lock lock(mutex_);
   peer_ = socket;
@@ -99,6 +106,7 @@ void ScriptedBroker::Serve(int socket) {
   for (std::string body; ReadPacket(socket, first_byte, body);) Send(AnswerTo(first_byte, body));
 
   lock.lock();
+  ++ended_;
   holding_connect_ = false;
   close(std::exchange(peer_, -1));
 }

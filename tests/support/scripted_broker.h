@@ -34,6 +34,8 @@ class ScriptedBroker {
   std::vector<std::string> Received(Packet type) const;
   /// Runs the runtime until there are `count`.
   void WaitFor(Packet type, size_t count);
+  /// Runs the runtime until `count` connections have ended.
+  void WaitForEnds(size_t count);
 
  private:
   void Serve(int socket);
@@ -43,6 +45,7 @@ class ScriptedBroker {
   Sandbox::Listener listener_;
   mutable std::mutex mutex_;
   int peer_ = -1;
+  size_t ended_ = 0;
   bool stopping_ = false;
   bool holding_connect_ = false;
   std::string connect_answer_ = Connack(0);

@@ -31,7 +31,7 @@ class Client {
   /// `PacketTooLargeError`; the connection stays.
   virtual Task<> Publish(Message message) = 0;
 
-  /// Drops the connection, or the attempt at one, for good. No event is raised for it.
+  /// Drops the connection, or the attempt at one, for good, without a DISCONNECT. No event is raised for it.
   virtual void Close() = 0;
 
   /// Raised on the pool, before `Connect` ends.

@@ -1,7 +1,12 @@
 #include "platform/mqtt/session.h"
 
+#include <charconv>
+#include <cstring>
+#include <map>
 #include <set>
 #include <span>
+
+#include <sys/socket.h>
 
 #include "base/enum.h"
 #include "base/guid.h"
@@ -100,6 +105,92 @@ class Properties {
 
 }  // namespace
 
+/// A TCP connection by its two ends, which no other live socket shares: a descriptor that Paho has closed, and that
+/// something else has opened since, does not match.
+struct Session::Endpoint {
+  int Socket = -1;
+  sockaddr_storage Local{};
+  sockaddr_storage Peer{};
+
+  static std::optional<Endpoint> Of(int socket) {
+    Endpoint endpoint{.Socket = socket};
+    socklen_t local_size = sizeof(endpoint.Local);
+    socklen_t peer_size = sizeof(endpoint.Peer);
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&endpoint.Local), &local_size) != 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr*>(&endpoint.Peer), &peer_size) != 0) {
+      return std::nullopt;
+    }
+    return endpoint;
+  }
+
+  bool operator==(const Endpoint& other) const {
+    return Socket == other.Socket && std::memcmp(&Local, &other.Local, sizeof(Local)) == 0 &&
+           std::memcmp(&Peer, &other.Peer, sizeof(Peer)) == 0;
+  }
+
+  /// Ends the connection at once: whatever Paho writes afterwards, a DISCONNECT included, goes nowhere.
+  void Drop() const {
+    if (Of(Socket) == *this) shutdown(Socket, SHUT_RDWR);
+  }
+};
+
+namespace {
+
+/// The socket of each connection that Paho has sent a CONNECT on, by client id. Paho names a connection's socket only
+/// in its protocol trace, which is one for the process, and so is this.
+class Sockets {
+ public:
+  /// Never destroyed: Paho's threads may trace while the process exits.
+  static Sockets& Instance() {
+    static Sockets& sockets = *new Sockets;
+    return sockets;
+  }
+
+  std::shared_ptr<const Session::Endpoint> Take(const std::string& client_id) {
+    const std::lock_guard lock(mutex_);
+    const auto found = by_client_.find(client_id);
+    if (found == by_client_.end()) return nullptr;
+    auto endpoint = std::make_shared<const Session::Endpoint>(found->second);
+    by_client_.erase(found);
+    return endpoint;
+  }
+
+ private:
+  Sockets() {
+    MQTTAsync_setTraceCallback([](MQTTASYNC_TRACE_LEVELS level, char* line) {
+      if (level == MQTTASYNC_TRACE_PROTOCOL) Instance().Note(line);
+    });
+    MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_PROTOCOL);
+  }
+
+  // "20240101 120000.000 7 client-id -> CONNECT version 5 clean: 1 (0)", written on the socket's thread right after
+  // the CONNECT, while the socket is surely that client's.
+  void Note(std::string_view line) {
+    constexpr std::string_view kMarker = " -> CONNECT version ";
+    const size_t marker = line.rfind(kMarker);
+    if (marker == std::string_view::npos) return;
+    const std::string_view head = line.substr(0, marker);
+    size_t start = 0;
+    for (int skipped = 0; skipped < 2 && start != std::string_view::npos; ++skipped) {
+      start = head.find(' ', start);
+      if (start != std::string_view::npos) ++start;
+    }
+    const size_t end = start == std::string_view::npos ? start : head.find(' ', start);
+    if (end == std::string_view::npos) return;
+    int socket = -1;
+    if (std::from_chars(head.data() + start, head.data() + end, socket).ptr != head.data() + end) return;
+    if (const auto endpoint = Session::Endpoint::Of(socket)) {
+      const std::lock_guard lock(mutex_);
+      by_client_.insert_or_assign(std::string(head.substr(end + 1)), *endpoint);
+    }
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, Session::Endpoint> by_client_;
+};
+
+}  // namespace
+
 /// The one thread that calls Paho. Paho holds a process-wide lock while it looks up a name and while it calls back, so
 /// a call from any other thread could stall a frame, or meet a handler that waits for its caller.
 class Session::Worker {
@@ -131,7 +222,9 @@ struct Session::Operation {
 };
 
 Session::Session(std::function<void(const Message&)> on_message)
-    : on_message_(std::move(on_message)), worker_(Runtime::Current().Get<Worker::Holder>().Shared) {}
+    : on_message_(std::move(on_message)), worker_(Runtime::Current().Get<Worker::Holder>().Shared) {
+  Sockets::Instance();
+}
 
 Session::~Session() = default;
 
@@ -154,9 +247,9 @@ Task<ConnectResult> Session::Open(ConnectOptions options) {
 }
 
 int Session::Connect(const ConnectOptions& options) {
-  const std::string client_id = options.ClientId.empty() ? Guid::NewGuid().ToCompactString() : options.ClientId;
+  client_id_ = options.ClientId.empty() ? Guid::NewGuid().ToCompactString() : options.ClientId;
   MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer5;
-  const int status = MQTTAsync_createWithOptions(&handle_, ServerUri(options).c_str(), client_id.c_str(),
+  const int status = MQTTAsync_createWithOptions(&handle_, ServerUri(options).c_str(), client_id_.c_str(),
                                                  MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
   if (status != MQTTASYNC_SUCCESS) return status;
   worker_->Open.insert(shared_from_this());
@@ -202,6 +295,7 @@ void Session::NoteOpened(ConnectResult result, const MQTTProperties& properties)
     if (property.identifier == MQTTPROPERTY_CODE_MAXIMUM_PACKET_SIZE) max_packet_size_ = property.value.integer4;
   }
   const std::lock_guard lock(mutex_);
+  endpoint_ = Sockets::Instance().Take(client_id_);
   if (end_) return;
   established_ = true;
   Runtime::Current().PostToPool([opened = opened_, result] { opened.TrySetResult(result); });
@@ -209,9 +303,10 @@ void Session::NoteOpened(ConnectResult result, const MQTTProperties& properties)
 }
 
 // Paho can report one end in several ways. The first tells the most.
-void Session::NoteEnd(Disconnection disconnection, std::exception_ptr open_error) {
+void Session::NoteEnd(Disconnection disconnection, std::exception_ptr open_error, bool farewell) {
   const std::lock_guard lock(mutex_);
   if (end_) return;
+  farewell_ = farewell;
   end_ = std::move(disconnection);
   end_->WasConnected = established_;
   open_error_ = std::move(open_error);
@@ -222,17 +317,25 @@ void Session::Close() { NoteEnd({}); }
 
 void Session::Disconnect() {
   // Paho sends the DISCONNECT of a connection that still stands as it destroys the handle.
-  NoteEnd({.Reason = DisconnectReason::NormalDisconnection});
+  NoteEnd({.Reason = DisconnectReason::NormalDisconnection}, nullptr, true);
 }
 
 void Session::Destroy() {
   if (std::exchange(destroyed_, true)) return;
+  std::unique_lock lock(mutex_);
+  const std::shared_ptr<const Endpoint> endpoint = farewell_ ? nullptr : endpoint_;
+  const bool opened = established_;
+  lock.unlock();
+  // Only a clean stop says goodbye.
+  if (endpoint) endpoint->Drop();
+  // An attempt that never opened leaves its socket noted.
+  if (!opened && !client_id_.empty()) Sockets::Instance().Take(client_id_);
   if (handle_) MQTTAsync_destroy(&handle_);
   const auto self = shared_from_this();
   worker_->Open.erase(self);
 
   std::list<Operation> unanswered;
-  const std::lock_guard lock(mutex_);
+  lock.lock();
   unanswered.swap(operations_);
   Runtime& runtime = Runtime::Current();
   for (const Operation& operation : unanswered) {
