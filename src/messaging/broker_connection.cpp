@@ -205,7 +205,14 @@ Task<> BrokerConnection::SendSubscribeUnsubscribe(Subscriptions addedSubscriptio
                                                   std::vector<std::string> removedSubscriptions) {
   try {
     // A SUBSCRIBE has one identifier, so each subscription needs a packet of its own.
-    for (auto& [topic, options] : addedSubscriptions) co_await client_->Subscribe(std::move(options));
+    for (auto& [topic, options] : addedSubscriptions) {
+      try {
+        co_await client_->Subscribe(std::move(options));
+      } catch (const Mqtt::PacketTooLargeError&) {
+        // It stays refused, and must not cost the subscriptions behind it.
+        Report(LogLevel::Warning, "Synchronizing subscriptions failed.", std::current_exception());
+      }
+    }
     if (!removedSubscriptions.empty()) co_await client_->Unsubscribe(std::move(removedSubscriptions));
   } catch (const std::exception&) {
     Report(LogLevel::Warning, "Synchronizing subscriptions failed.", std::current_exception());

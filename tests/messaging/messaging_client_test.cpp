@@ -73,16 +73,17 @@ class LimitedBroker : public RealBroker {
   LimitedBroker() : RealBroker("max_packet_size 1000") {}
 };
 
-TEST_F(LimitedBroker, MessagesTooLargeForTheBrokerAreSkippedAndThoseBehindThemDelivered) {
+TEST_F(LimitedBroker, PacketsTooLargeForTheBrokerAreSkippedAndThoseBehindThemGoOut) {
   Connect();
+  Listen(std::string(1000, 'x'));
   Listen("mail");
   runtime.Settle();
   Say("c/mail", std::string(1000, 'x'), Qos::AtLeastOnce);
   Say("c/mail", std::string(1000, 'x'), Qos::AtMostOnce);
   Say("c/mail", "small");
-  WaitFor("1 got small");
+  WaitFor("2 got small");
   runtime.Advance(3s, 1s);
-  EXPECT_THAT(events.Lines(), ElementsAre("connected", "1 got small"));
+  EXPECT_THAT(events.Lines(), ElementsAre("connected", "2 got small"));
   EXPECT_THAT(broker.Log(), Not(HasSubstr("oversize")));
 }
 

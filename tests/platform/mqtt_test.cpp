@@ -37,7 +37,7 @@ class PacketLimit : public testing::Test {
   std::shared_ptr<Client> client = MakeClient();
 };
 
-TEST_F(PacketLimit, APublishOverTheBrokersMaximumIsRefusedUnsentAndTheConnectionStays) {
+TEST_F(PacketLimit, APacketOverTheBrokersMaximumIsRefusedUnsentAndTheConnectionStays) {
   const Sandbox::Broker broker(runtime->Folders().Data, {}, "max_packet_size 1000");
   runtime->Settings().HostMap[kHost + std::string(":1883")] = broker.Address();
   std::vector<size_t> received;
@@ -46,10 +46,18 @@ TEST_F(PacketLimit, APublishOverTheBrokersMaximumIsRefusedUnsentAndTheConnection
   runtime.Await(client->Connect({.Host = kHost}, {}));
   runtime.Await(client->Subscribe({.TopicFilters = {{"c/big", Qos::AtLeastOnce}}}));
 
-  // Fixed header 3, topic 7, properties 16 (Payload Format Indicator, Content Type), packet id 2 at QoS 1.
-  for (auto [qos, fits] : Testing::Rows<Qos, size_t>{{Qos::AtMostOnce, 974}, {Qos::AtLeastOnce, 972}}) {
-    ExpectRefused(Sized(qos, fits + 1), "1001 bytes", "1000 bytes");
-    Publish(Sized(qos, fits));
+  const auto publish = [&](Qos qos) { return [&, qos](size_t size) { return client->Publish(Sized(qos, size)); }; };
+  // The largest that fits: a PUBLISH has a 3-byte fixed header, a 7-byte topic, 16 bytes of properties (Payload Format
+  // Indicator, Content Type) and at QoS 1 a packet id; a SUBSCRIBE and an UNSUBSCRIBE 9 and 8 bytes besides the filter.
+  for (auto [what, send, fits] : Testing::Rows<const char*, std::function<Task<>(size_t)>, size_t>{
+           {"publish at most once", publish(Qos::AtMostOnce), 974},
+           {"publish at least once", publish(Qos::AtLeastOnce), 972},
+           {"subscribe", [&](size_t size) { return client->Subscribe({{{std::string(size, 'f')}}}); }, 991},
+           {"unsubscribe", [&](size_t size) { return client->Unsubscribe({std::string(size, 'f')}); }, 992}}) {
+    EXPECT_THAT([&] { runtime.Await(send(fits + 1)); },
+                ThrowsMessage<PacketTooLargeError>(AllOf(HasSubstr("1001 bytes"), HasSubstr("1000 bytes"))))
+        << what;
+    runtime.Await(send(fits));
   }
   Publish(Sized(Qos::AtLeastOnce, 5));
   runtime.PumpUntil([&] { return received.size() == 3; });

@@ -387,19 +387,33 @@ void Session::Finish(Operation& operation, std::exception_ptr error) {
   operations_.remove_if([&](const Operation& each) { return &each == &operation; });
 }
 
+void Session::RefuseOverLimit(size_t packet_size) const {
+  // A broker drops the connection on a packet that is too large, and a reconnect would only send it again.
+  if (const uint32_t limit = max_packet_size_; limit != 0 && packet_size > limit) {
+    throw PacketTooLargeError(packet_size, limit);
+  }
+}
+
 Task<> Session::Subscribe(SubscribeOptions options) {
   for (const TopicFilter& filter : options.TopicFilters) {
-    co_await Run([filter, id = options.SubscriptionIdentifier](MQTTAsync handle, MQTTAsync_responseOptions& response) {
-      Properties properties;
-      if (id != 0) properties.Add({MQTTPROPERTY_CODE_SUBSCRIPTION_IDENTIFIER, {.integer4 = id}});
-      response.properties = properties.Get();
-      return MQTTAsync_subscribe(handle, filter.Topic.c_str(), static_cast<int>(filter.Qos), &response);
-    });
+    co_await Run(
+        [this, filter, id = options.SubscriptionIdentifier](MQTTAsync handle, MQTTAsync_responseOptions& response) {
+          Properties properties;
+          if (id != 0) properties.Add({MQTTPROPERTY_CODE_SUBSCRIPTION_IDENTIFIER, {.integer4 = id}});
+          // Packet id, properties, and the filter with its options byte.
+          RefuseOverLimit(PacketSize(2 + PropertiesSize(properties.Get()) + 2 + filter.Topic.size() + 1));
+          response.properties = properties.Get();
+          return MQTTAsync_subscribe(handle, filter.Topic.c_str(), static_cast<int>(filter.Qos), &response);
+        });
   }
 }
 
 Task<> Session::Unsubscribe(std::vector<std::string> topics) {
-  return Run([topics = std::move(topics)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+  return Run([this, topics = std::move(topics)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+    // Packet id, no properties, and each filter.
+    size_t remaining_length = 2 + 1;
+    for (const std::string& topic : topics) remaining_length += 2 + topic.size();
+    RefuseOverLimit(PacketSize(remaining_length));
     std::vector<char*> texts;
     texts.reserve(topics.size());
     for (std::string& topic : topics) texts.push_back(topic.data());
@@ -418,9 +432,8 @@ Task<> Session::Publish(Message message) {
       property.value.data = {static_cast<int>(type->size()), type->data()};
       properties.Add(property);
     }
-    const size_t size = PacketSize(2 + message.Topic.size() + (message.Qos == Qos::AtMostOnce ? 0 : 2) +
-                                   PropertiesSize(properties.Get()) + message.Payload.size());
-    if (const uint32_t limit = max_packet_size_; limit != 0 && size > limit) throw PacketTooLargeError(size, limit);
+    RefuseOverLimit(PacketSize(2 + message.Topic.size() + (message.Qos == Qos::AtMostOnce ? 0 : 2) +
+                               PropertiesSize(properties.Get()) + message.Payload.size()));
     MQTTAsync_message outgoing = MQTTAsync_message_initializer;
     outgoing.payload = message.Payload.data();
     outgoing.payloadlen = static_cast<int>(message.Payload.size());

@@ -48,6 +48,8 @@ class Session : public std::enable_shared_from_this<Session> {
   void Post(std::function<void()> job);
   Task<> Run(Command command);
   void Finish(Operation& operation, std::exception_ptr error);
+  /// Throws `PacketTooLargeError` for a packet that the broker does not accept.
+  void RefuseOverLimit(size_t packet_size) const;
   void NoteOpened(ConnectResult result, const MQTTProperties& properties);
   void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr, bool farewell = false);
 
