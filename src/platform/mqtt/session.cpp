@@ -137,7 +137,9 @@ struct Session::Endpoint {
 namespace {
 
 /// The socket of each connection that Paho has sent a CONNECT on, by client id. Paho names a connection's socket only
-/// in its protocol trace, which is one for the process, and so is this.
+/// in its protocol trace, which is one for the process, and so is this. A client id of more than about 160 bytes does
+/// not fit in Paho's trace line, and two connections that share one at the same time cannot be told apart: such a
+/// connection is not found, and Paho still sends its DISCONNECT as its handle is destroyed.
 class Sockets {
  public:
   /// Never destroyed: Paho's threads may trace while the process exits.
@@ -150,7 +152,7 @@ class Sockets {
     const std::lock_guard lock(mutex_);
     const auto found = by_client_.find(client_id);
     if (found == by_client_.end()) return nullptr;
-    auto endpoint = std::make_shared<const Session::Endpoint>(found->second);
+    auto endpoint = found->second ? std::make_shared<const Session::Endpoint>(*found->second) : nullptr;
     by_client_.erase(found);
     return endpoint;
   }
@@ -179,14 +181,15 @@ class Sockets {
     if (end == std::string_view::npos) return;
     int socket = -1;
     if (std::from_chars(head.data() + start, head.data() + end, socket).ptr != head.data() + end) return;
-    if (const auto endpoint = Session::Endpoint::Of(socket)) {
-      const std::lock_guard lock(mutex_);
-      by_client_.insert_or_assign(std::string(head.substr(end + 1)), *endpoint);
-    }
+    const std::optional<Session::Endpoint> endpoint = Session::Endpoint::Of(socket);
+    const std::lock_guard lock(mutex_);
+    // A second connection under the same id, before the first has been taken, leaves neither known.
+    const auto [entry, added] = by_client_.try_emplace(std::string(head.substr(end + 1)), endpoint);
+    if (!added) entry->second.reset();
   }
 
   std::mutex mutex_;
-  std::map<std::string, Session::Endpoint> by_client_;
+  std::map<std::string, std::optional<Session::Endpoint>> by_client_;
 };
 
 }  // namespace
