@@ -205,7 +205,14 @@ Task<> BrokerConnection::SendSubscribeUnsubscribe(Subscriptions addedSubscriptio
                                                   std::vector<std::string> removedSubscriptions) {
   try {
     // A SUBSCRIBE has one identifier, so each subscription needs a packet of its own.
-    for (auto& [topic, options] : addedSubscriptions) co_await client_->Subscribe(std::move(options));
+    for (auto& [topic, options] : addedSubscriptions) {
+      try {
+        co_await client_->Subscribe(std::move(options));
+      } catch (const Mqtt::PacketTooLargeError&) {
+        // It stays refused, and must not cost the subscriptions behind it.
+        Report(LogLevel::Warning, "Synchronizing subscriptions failed.", std::current_exception());
+      }
+    }
     if (!removedSubscriptions.empty()) co_await client_->Unsubscribe(std::move(removedSubscriptions));
   } catch (const std::exception&) {
     Report(LogLevel::Warning, "Synchronizing subscriptions failed.", std::current_exception());
@@ -268,8 +275,16 @@ Task<> BrokerConnection::PublishQueuedMessagesAsync(CancellationToken token) {
 Task<bool> BrokerConnection::TryPublishQueuedMessageAsync(QueuedMessage message) {
   std::exception_ptr error;
   bool leaves_queue = true;
+  bool refused = false;
   try {
     co_await client_->Publish(message.ApplicationMessage);
+  } catch (const Mqtt::PacketTooLargeError&) {
+    // It would never go through, and nothing behind it would either.
+    error = std::current_exception();
+    refused = true;
+    Report(LogLevel::Warning,
+           fmt::format("Skipping application message ({0}), which the broker does not accept.", message.Id.ToString()),
+           error);
   } catch (const Mqtt::CommunicationError&) {
     error = std::current_exception();
     leaves_queue = message.ApplicationMessage.Qos == Mqtt::Qos::AtMostOnce;
@@ -286,6 +301,7 @@ Task<bool> BrokerConnection::TryPublishQueuedMessageAsync(QueuedMessage message)
     const auto queued = std::ranges::find(queue_, message.Id, &QueuedMessage::Id);
     if (queued != queue_.end()) queue_.erase(queued);
   }
+  if (refused) ApplicationMessageSkippedAsync.Raise(message);
   ApplicationMessageProcessedAsync.Raise(message, error);
   co_return leaves_queue;
 }

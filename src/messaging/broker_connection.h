@@ -73,7 +73,7 @@ class BrokerConnection : public std::enable_shared_from_this<BrokerConnection> {
   Event<std::exception_ptr> ConnectingFailedAsync;
   /// After each attempt to publish, with its error or null.
   Event<QueuedMessage, std::exception_ptr> ApplicationMessageProcessedAsync;
-  /// The full queue dropped this message.
+  /// The full queue dropped this message, or the broker would not accept its size.
   Event<QueuedMessage> ApplicationMessageSkippedAsync;
 
  private:

@@ -34,6 +34,7 @@ struct FlakyClient final : Mqtt::Client {
   Task<> Unsubscribe(std::vector<std::string> topics) override { return Note("unsubscribe " + Join(topics, " ")); }
   Task<> Publish(Mqtt::Message message) override {
     Note(message.Payload);
+    if (message.Payload.size() > limit) throw Mqtt::PacketTooLargeError(message.Payload.size(), limit);
     if (failing) throw Mqtt::CommunicationError("no answer");
     co_return;
   }
@@ -48,6 +49,7 @@ struct FlakyClient final : Mqtt::Client {
   std::atomic<int> connects = 0;
   std::atomic<bool> connected = false;
   std::atomic<bool> failing = false;
+  std::atomic<uint32_t> limit = UINT32_MAX;
   Testing::LogCapture sent;
 };
 
@@ -65,7 +67,9 @@ class ManagedConnection : public testing::Test {
 
   Testing::TestRuntime runtime;
   std::shared_ptr<FlakyClient> client = std::make_shared<FlakyClient>();
-  std::shared_ptr<BrokerConnection> connection = std::make_shared<BrokerConnection>(client, [](auto, auto) {});
+  Testing::LogCapture logged;
+  std::shared_ptr<BrokerConnection> connection = std::make_shared<BrokerConnection>(
+      client, [this](LogLevel level, std::string_view text) { logged.Add({level, text}); });
 };
 
 TEST_F(ManagedConnection, AFailingMessageIsTriedOnceASecondUnlessItIsAtMostOnce) {
@@ -132,6 +136,23 @@ TEST_F(ManagedConnection, AFullQueueDropsTheMessageThatItsStrategyNames) {
     runtime.Await(connection->StopAsync());
   }
   EXPECT_THAT(skipped, ElementsAre("newest", "oldest"));
+}
+
+TEST_F(ManagedConnection, AMessageTooLargeForTheBrokerIsSkippedAndThoseBehindItGoOut) {
+  std::vector<std::string> skipped;
+  connection->ApplicationMessageSkippedAsync.Add(
+      [&](const QueuedMessage& message) { skipped.push_back(message.ApplicationMessage.Payload); });
+  client->limit = 6;
+  Start();
+  Enqueue("too large");
+  Enqueue("fits");
+  Enqueue("too large, at most once", Qos::AtMostOnce);
+  Enqueue("last");
+  runtime.Advance(3s);
+  EXPECT_THAT(client->sent.Lines(), ElementsAre("too large", "fits", "too large, at most once", "last"));
+  EXPECT_THAT(skipped, ElementsAre("too large", "too large, at most once"));
+  EXPECT_THAT(logged.Lines(LogLevel::Warning),
+              ElementsAre(testing::HasSubstr("9 bytes"), testing::HasSubstr("23 bytes")));
 }
 
 }  // namespace

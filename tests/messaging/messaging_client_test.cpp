@@ -4,6 +4,7 @@
 
 #include "backend/broker.h"
 #include "platform/mqtt/client.h"
+#include "support/rows.h"
 #include "support/scripted_broker.h"
 
 namespace Tavimor::Infra::Messaging {
@@ -56,14 +57,35 @@ class Messaging : public testing::Test {
 
 class RealBroker : public Messaging {
  protected:
-  RealBroker() { runtime->Settings().HostMap[kHost + std::string(":1883")] = broker.Address(); }
+  explicit RealBroker(std::string config = {}) : broker{runtime->Folders().Data, {{"1234", "secret-token"}}, config} {
+    runtime->Settings().HostMap[kHost + std::string(":1883")] = broker.Address();
+  }
 
   void Say(const std::string& topic, const std::string& text, Qos qos = Qos::AtLeastOnce) {
     runtime.Await(client->Publish(topic, text, false, "text/plain", qos));
   }
 
-  Sandbox::Broker broker{runtime->Folders().Data, {{"1234", "secret-token"}}};
+  Sandbox::Broker broker;
 };
+
+class LimitedBroker : public RealBroker {
+ protected:
+  LimitedBroker() : RealBroker("max_packet_size 1000") {}
+};
+
+TEST_F(LimitedBroker, PacketsTooLargeForTheBrokerAreSkippedAndThoseBehindThemGoOut) {
+  Connect();
+  Listen(std::string(1000, 'x'));
+  Listen("mail");
+  runtime.Settle();
+  Say("c/mail", std::string(1000, 'x'), Qos::AtLeastOnce);
+  Say("c/mail", std::string(1000, 'x'), Qos::AtMostOnce);
+  Say("c/mail", "small");
+  WaitFor("2 got small");
+  runtime.Advance(3s, 1s);
+  EXPECT_THAT(events.Lines(), ElementsAre("connected", "2 got small"));
+  EXPECT_THAT(broker.Log(), Not(HasSubstr("oversize")));
+}
 
 TEST_F(RealBroker, EachReceiverGetsTheMessagesOfItsTopicInOrder) {
   Listen("mail/1234");  // before the connect: it waits
@@ -273,6 +295,32 @@ TEST_F(ScriptedPeer, AConnectDoesNotInheritTheReceiversOfTheOneThatItOvertakes) 
   WaitFor("2 got news");
   EXPECT_FALSE(events.Contains("1 got"));
   EXPECT_EQ(broker.Received(Packet::Subscribe).size(), 1U);
+}
+
+TEST_F(ScriptedPeer, OnlyACleanStopSaysGoodbye) {
+  std::shared_ptr<Mqtt::Client> mqtt;
+  const auto connect_client = [&] {
+    client = MessagingClient::Create(7, kHost);
+    Connect();
+  };
+  const auto connect_library_client = [&] {
+    mqtt = Mqtt::MakeClient();
+    runtime.Await(mqtt->Connect({.Host = kHost}, {}));
+  };
+  size_t ends = 0;
+  size_t goodbyes = 0;
+  for (auto [how, connect, end, says_goodbye] :
+       Testing::Rows<const char*, std::function<void()>, std::function<void()>, bool>{
+           {"disconnect", connect_client, [&] { runtime.Await(client->Disconnect()); }, true},
+           {"dispose", connect_client, [&] { client->Dispose(); }, false},
+           {"last reference", connect_client, [&] { client = nullptr; }, false},
+           {"last reference to the library's client", connect_library_client, [&] { mqtt = nullptr; }, false}}) {
+    connect();
+    end();
+    broker.WaitForEnds(++ends);
+    goodbyes += says_goodbye ? 1 : 0;
+    EXPECT_EQ(broker.Received(Packet::Disconnect).size(), goodbyes) << how;
+  }
 }
 
 TEST_F(ScriptedPeer, MisuseIsRefused) {

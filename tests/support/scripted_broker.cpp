@@ -89,6 +89,13 @@ void ScriptedBroker::WaitFor(Packet type, size_t count) {
   runtime_.PumpUntil([&] { return Received(type).size() >= count; });
 }
 
+void ScriptedBroker::WaitForEnds(size_t count) {
+  runtime_.PumpUntil([&] {
+    const std::lock_guard lock(mutex_);
+    return ended_ >= count;
+  });
+}
+
 void ScriptedBroker::Serve(int socket) {
   std::unique_lock lock(mutex_);
   peer_ = socket;
@@ -99,6 +106,7 @@ void ScriptedBroker::Serve(int socket) {
   for (std::string body; ReadPacket(socket, first_byte, body);) Send(AnswerTo(first_byte, body));
 
   lock.lock();
+  ++ended_;
   holding_connect_ = false;
   close(std::exchange(peer_, -1));
 }
@@ -111,6 +119,10 @@ std::string ScriptedBroker::AnswerTo(uint8_t first_byte, const std::string& body
   const std::lock_guard lock(mutex_);
   received_.emplace_back(type, body);
   const std::string packet_id = body.substr(0, 2);
+  if (type == Packet::Publish && (first_byte & 0x06) == 0x02) {
+    const size_t topic_size = (size_t{static_cast<uint8_t>(body[0])} << 8) | static_cast<uint8_t>(body[1]);
+    return '\x40' + Sized(body.substr(2 + topic_size, 2));
+  }
   if (type == Packet::Subscribe) return '\x90' + Sized(packet_id + '\0' + '\x01');
   if (type == Packet::Unsubscribe) return '\xB0' + Sized(packet_id + '\0' + '\0');
   if (type != Packet::Connect) return {};

@@ -13,7 +13,7 @@
 namespace Tavimor::Testing {
 
 /// An MQTT 5.0 peer for what a real broker cannot be made to send. It serves one connection at a time under the given
-/// host name, acknowledges what it is sent, and sends what the test tells it to.
+/// host name, acknowledges what it is sent (a PUBLISH at QoS 1 too), and sends what the test tells it to.
 class ScriptedBroker {
  public:
   enum class Packet { Connect = 1, Publish = 3, Subscribe = 8, Unsubscribe = 10, Disconnect = 14 };
@@ -34,6 +34,8 @@ class ScriptedBroker {
   std::vector<std::string> Received(Packet type) const;
   /// Runs the runtime until there are `count`.
   void WaitFor(Packet type, size_t count);
+  /// Runs the runtime until `count` connections have ended.
+  void WaitForEnds(size_t count);
 
  private:
   void Serve(int socket);
@@ -43,6 +45,7 @@ class ScriptedBroker {
   Sandbox::Listener listener_;
   mutable std::mutex mutex_;
   int peer_ = -1;
+  size_t ended_ = 0;
   bool stopping_ = false;
   bool holding_connect_ = false;
   std::string connect_answer_ = Connack(0);

@@ -10,8 +10,9 @@
 namespace Tavimor::Mqtt {
 
 /// An MQTT 5.0 client with one connection at a time, which never reconnects by itself. Usable from any thread; no call
-/// blocks, and tasks end on the pool. Operations fail with `CommunicationError`; a refusal in a SUBACK, UNSUBACK or
-/// PUBACK is not a failure.
+/// blocks, and tasks end on the pool. Operations fail with `CommunicationError`, or with `PacketTooLargeError` for a
+/// packet over the broker's Maximum Packet Size, which is not sent and leaves the connection as it is. A refusal in a
+/// SUBACK, UNSUBACK or PUBACK is not a failure.
 class Client {
  public:
   virtual ~Client() = default;
@@ -29,7 +30,7 @@ class Client {
   virtual Task<> Unsubscribe(std::vector<std::string> topics) = 0;
   virtual Task<> Publish(Message message) = 0;
 
-  /// Drops the connection, or the attempt at one, for good. No event is raised for it.
+  /// Drops the connection, or the attempt at one, for good, without a DISCONNECT. No event is raised for it.
   virtual void Close() = 0;
 
   /// Raised on the pool, before `Connect` ends.

@@ -1,5 +1,7 @@
 #include "platform/mqtt/protocol.h"
 
+#include <fmt/format.h>
+
 #include "base/text.h"
 
 namespace Tavimor::Mqtt {
@@ -16,6 +18,12 @@ void ValidateText(std::string_view topic) {
 }
 
 }  // namespace
+
+PacketTooLargeError::PacketTooLargeError(size_t size, uint32_t limit)
+    : Error(fmt::format("The packet of {} bytes is larger than the broker's maximum packet size of {} bytes.", size,
+                        limit)),
+      size_(size),
+      limit_(limit) {}
 
 void ValidateTopicName(std::string_view topic) {
   ValidateText(topic);

@@ -107,6 +107,19 @@ class ConnectFailedError : public CommunicationError {
   ConnectReason reason_;
 };
 
+/// The packet is larger than the broker's Maximum Packet Size, and was not sent. The connection is unaffected.
+class PacketTooLargeError : public Error {
+ public:
+  PacketTooLargeError(size_t size, uint32_t limit);
+
+  size_t Size() const { return size_; }
+  uint32_t Limit() const { return limit_; }
+
+ private:
+  size_t size_;
+  uint32_t limit_;
+};
+
 /// A connection over plain TCP, with Clean Start and without a session expiry. The host map applies.
 struct ConnectOptions {
   std::string Host;

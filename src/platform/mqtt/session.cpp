@@ -1,7 +1,12 @@
 #include "platform/mqtt/session.h"
 
+#include <charconv>
+#include <cstring>
+#include <map>
 #include <set>
 #include <span>
+
+#include <sys/socket.h>
 
 #include "base/enum.h"
 #include "base/guid.h"
@@ -69,6 +74,20 @@ Message ReadMessage(std::string_view topic, const MQTTAsync_message& received) {
   return message;
 }
 
+size_t VariableIntegerSize(size_t value) {
+  size_t size = 1;
+  for (; value >= 128; value /= 128) ++size;
+  return size;
+}
+
+/// The size of a whole packet, fixed header included, as Maximum Packet Size counts it.
+size_t PacketSize(size_t remaining_length) { return 1 + VariableIntegerSize(remaining_length) + remaining_length; }
+
+/// With the length in front, as the packet carries them.
+size_t PropertiesSize(const MQTTProperties& properties) {
+  return VariableIntegerSize(properties.length) + properties.length;
+}
+
 /// The properties of an outgoing packet. Paho copies them, and what they point to.
 class Properties {
  public:
@@ -82,6 +101,95 @@ class Properties {
 
  private:
   MQTTProperties list_ = MQTTProperties_initializer;
+};
+
+}  // namespace
+
+/// A TCP connection by its two ends, which no other live socket shares: a descriptor that Paho has closed, and that
+/// something else has opened since, does not match.
+struct Session::Endpoint {
+  int Socket = -1;
+  sockaddr_storage Local{};
+  sockaddr_storage Peer{};
+
+  static std::optional<Endpoint> Of(int socket) {
+    Endpoint endpoint{.Socket = socket};
+    socklen_t local_size = sizeof(endpoint.Local);
+    socklen_t peer_size = sizeof(endpoint.Peer);
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&endpoint.Local), &local_size) != 0 ||
+        getpeername(socket, reinterpret_cast<sockaddr*>(&endpoint.Peer), &peer_size) != 0) {
+      return std::nullopt;
+    }
+    return endpoint;
+  }
+
+  bool operator==(const Endpoint& other) const {
+    return Socket == other.Socket && std::memcmp(&Local, &other.Local, sizeof(Local)) == 0 &&
+           std::memcmp(&Peer, &other.Peer, sizeof(Peer)) == 0;
+  }
+
+  /// Ends the connection at once: whatever Paho writes afterwards, a DISCONNECT included, goes nowhere.
+  void Drop() const {
+    if (Of(Socket) == *this) shutdown(Socket, SHUT_RDWR);
+  }
+};
+
+namespace {
+
+/// The socket of each connection that Paho has sent a CONNECT on, by client id. Paho names a connection's socket only
+/// in its protocol trace, which is one for the process, and so is this. A client id of more than about 160 bytes does
+/// not fit in Paho's trace line, and two connections that share one at the same time cannot be told apart: such a
+/// connection is not found, and Paho still sends its DISCONNECT as its handle is destroyed.
+class Sockets {
+ public:
+  /// Never destroyed: Paho's threads may trace while the process exits.
+  static Sockets& Instance() {
+    static Sockets& sockets = *new Sockets;
+    return sockets;
+  }
+
+  std::shared_ptr<const Session::Endpoint> Take(const std::string& client_id) {
+    const std::lock_guard lock(mutex_);
+    const auto found = by_client_.find(client_id);
+    if (found == by_client_.end()) return nullptr;
+    auto endpoint = found->second ? std::make_shared<const Session::Endpoint>(*found->second) : nullptr;
+    by_client_.erase(found);
+    return endpoint;
+  }
+
+ private:
+  Sockets() {
+    MQTTAsync_setTraceCallback([](MQTTASYNC_TRACE_LEVELS level, char* line) {
+      if (level == MQTTASYNC_TRACE_PROTOCOL) Instance().Note(line);
+    });
+    MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_PROTOCOL);
+  }
+
+  // "20240101 120000.000 7 client-id -> CONNECT version 5 clean: 1 (0)", written on the socket's thread right after
+  // the CONNECT, while the socket is surely that client's.
+  void Note(std::string_view line) {
+    constexpr std::string_view kMarker = " -> CONNECT version ";
+    const size_t marker = line.rfind(kMarker);
+    if (marker == std::string_view::npos) return;
+    const std::string_view head = line.substr(0, marker);
+    size_t start = 0;
+    for (int skipped = 0; skipped < 2 && start != std::string_view::npos; ++skipped) {
+      start = head.find(' ', start);
+      if (start != std::string_view::npos) ++start;
+    }
+    const size_t end = start == std::string_view::npos ? start : head.find(' ', start);
+    if (end == std::string_view::npos) return;
+    int socket = -1;
+    if (std::from_chars(head.data() + start, head.data() + end, socket).ptr != head.data() + end) return;
+    const std::optional<Session::Endpoint> endpoint = Session::Endpoint::Of(socket);
+    const std::lock_guard lock(mutex_);
+    // A second connection under the same id, before the first has been taken, leaves neither known.
+    const auto [entry, added] = by_client_.try_emplace(std::string(head.substr(end + 1)), endpoint);
+    if (!added) entry->second.reset();
+  }
+
+  std::mutex mutex_;
+  std::map<std::string, std::optional<Session::Endpoint>> by_client_;
 };
 
 }  // namespace
@@ -117,7 +225,9 @@ struct Session::Operation {
 };
 
 Session::Session(std::function<void(const Message&)> on_message)
-    : on_message_(std::move(on_message)), worker_(Runtime::Current().Get<Worker::Holder>().Shared) {}
+    : on_message_(std::move(on_message)), worker_(Runtime::Current().Get<Worker::Holder>().Shared) {
+  Sockets::Instance();
+}
 
 Session::~Session() = default;
 
@@ -140,9 +250,9 @@ Task<ConnectResult> Session::Open(ConnectOptions options) {
 }
 
 int Session::Connect(const ConnectOptions& options) {
-  const std::string client_id = options.ClientId.empty() ? Guid::NewGuid().ToCompactString() : options.ClientId;
+  client_id_ = options.ClientId.empty() ? Guid::NewGuid().ToCompactString() : options.ClientId;
   MQTTAsync_createOptions create = MQTTAsync_createOptions_initializer5;
-  const int status = MQTTAsync_createWithOptions(&handle_, ServerUri(options).c_str(), client_id.c_str(),
+  const int status = MQTTAsync_createWithOptions(&handle_, ServerUri(options).c_str(), client_id_.c_str(),
                                                  MQTTCLIENT_PERSISTENCE_NONE, nullptr, &create);
   if (status != MQTTASYNC_SUCCESS) return status;
   worker_->Open.insert(shared_from_this());
@@ -175,7 +285,7 @@ int Session::Connect(const ConnectOptions& options) {
   if (options.Password) connect.binarypwd = {static_cast<int>(options.Password->size()), options.Password->data()};
   connect.context = this;
   connect.onSuccess5 = [](void* self, MQTTAsync_successData5* success) {
-    Self(self).NoteOpened({.SessionPresent = success->alt.connect.sessionPresent != 0});
+    Self(self).NoteOpened({.SessionPresent = success->alt.connect.sessionPresent != 0}, success->properties);
   };
   connect.onFailure5 = [](void* self, MQTTAsync_failureData5* failure) {
     Self(self).NoteEnd({}, ConnectFailure(*failure));
@@ -183,8 +293,12 @@ int Session::Connect(const ConnectOptions& options) {
   return MQTTAsync_connect(handle_, &connect);
 }
 
-void Session::NoteOpened(ConnectResult result) {
+void Session::NoteOpened(ConnectResult result, const MQTTProperties& properties) {
+  for (const MQTTProperty& property : Entries(&properties)) {
+    if (property.identifier == MQTTPROPERTY_CODE_MAXIMUM_PACKET_SIZE) max_packet_size_ = property.value.integer4;
+  }
   const std::lock_guard lock(mutex_);
+  endpoint_ = Sockets::Instance().Take(client_id_);
   if (end_) return;
   established_ = true;
   Runtime::Current().PostToPool([opened = opened_, result] { opened.TrySetResult(result); });
@@ -192,9 +306,10 @@ void Session::NoteOpened(ConnectResult result) {
 }
 
 // Paho can report one end in several ways. The first tells the most.
-void Session::NoteEnd(Disconnection disconnection, std::exception_ptr open_error) {
+void Session::NoteEnd(Disconnection disconnection, std::exception_ptr open_error, bool farewell) {
   const std::lock_guard lock(mutex_);
   if (end_) return;
+  farewell_ = farewell;
   end_ = std::move(disconnection);
   end_->WasConnected = established_;
   open_error_ = std::move(open_error);
@@ -205,17 +320,25 @@ void Session::Close() { NoteEnd({}); }
 
 void Session::Disconnect() {
   // Paho sends the DISCONNECT of a connection that still stands as it destroys the handle.
-  NoteEnd({.Reason = DisconnectReason::NormalDisconnection});
+  NoteEnd({.Reason = DisconnectReason::NormalDisconnection}, nullptr, true);
 }
 
 void Session::Destroy() {
   if (std::exchange(destroyed_, true)) return;
+  std::unique_lock lock(mutex_);
+  const std::shared_ptr<const Endpoint> endpoint = farewell_ ? nullptr : endpoint_;
+  const bool opened = established_;
+  lock.unlock();
+  // Only a clean stop says goodbye.
+  if (endpoint) endpoint->Drop();
+  // An attempt that never opened leaves its socket noted.
+  if (!opened && !client_id_.empty()) Sockets::Instance().Take(client_id_);
   if (handle_) MQTTAsync_destroy(&handle_);
   const auto self = shared_from_this();
   worker_->Open.erase(self);
 
   std::list<Operation> unanswered;
-  const std::lock_guard lock(mutex_);
+  lock.lock();
   unanswered.swap(operations_);
   Runtime& runtime = Runtime::Current();
   for (const Operation& operation : unanswered) {
@@ -250,8 +373,12 @@ Task<> Session::Run(Command command) {
       const bool refused = static_cast<int>(failure->reasonCode) >= kFirstFailureReason;
       failed.Owner.Finish(failed, refused ? nullptr : Failure(failure->message));
     };
-    const int status = handle_ ? command(handle_, response) : MQTTASYNC_DISCONNECTED;
-    if (status != MQTTASYNC_SUCCESS) Finish(operation, Failure(MQTTAsync_strerror(status)));
+    try {
+      const int status = handle_ ? command(handle_, response) : MQTTASYNC_DISCONNECTED;
+      if (status != MQTTASYNC_SUCCESS) Finish(operation, Failure(MQTTAsync_strerror(status)));
+    } catch (const Error&) {
+      Finish(operation, std::current_exception());
+    }
   });
   return done.GetTask();
 }
@@ -263,19 +390,33 @@ void Session::Finish(Operation& operation, std::exception_ptr error) {
   operations_.remove_if([&](const Operation& each) { return &each == &operation; });
 }
 
+void Session::RefuseOverLimit(size_t packet_size) const {
+  // A broker drops the connection on a packet that is too large, and a reconnect would only send it again.
+  if (const uint32_t limit = max_packet_size_; limit != 0 && packet_size > limit) {
+    throw PacketTooLargeError(packet_size, limit);
+  }
+}
+
 Task<> Session::Subscribe(SubscribeOptions options) {
   for (const TopicFilter& filter : options.TopicFilters) {
-    co_await Run([filter, id = options.SubscriptionIdentifier](MQTTAsync handle, MQTTAsync_responseOptions& response) {
-      Properties properties;
-      if (id != 0) properties.Add({MQTTPROPERTY_CODE_SUBSCRIPTION_IDENTIFIER, {.integer4 = id}});
-      response.properties = properties.Get();
-      return MQTTAsync_subscribe(handle, filter.Topic.c_str(), static_cast<int>(filter.Qos), &response);
-    });
+    co_await Run(
+        [this, filter, id = options.SubscriptionIdentifier](MQTTAsync handle, MQTTAsync_responseOptions& response) {
+          Properties properties;
+          if (id != 0) properties.Add({MQTTPROPERTY_CODE_SUBSCRIPTION_IDENTIFIER, {.integer4 = id}});
+          // Packet id, properties, and the filter with its options byte.
+          RefuseOverLimit(PacketSize(2 + PropertiesSize(properties.Get()) + 2 + filter.Topic.size() + 1));
+          response.properties = properties.Get();
+          return MQTTAsync_subscribe(handle, filter.Topic.c_str(), static_cast<int>(filter.Qos), &response);
+        });
   }
 }
 
 Task<> Session::Unsubscribe(std::vector<std::string> topics) {
-  return Run([topics = std::move(topics)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+  return Run([this, topics = std::move(topics)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+    // Packet id, no properties, and each filter.
+    size_t remaining_length = 2 + 1;
+    for (const std::string& topic : topics) remaining_length += 2 + topic.size();
+    RefuseOverLimit(PacketSize(remaining_length));
     std::vector<char*> texts;
     texts.reserve(topics.size());
     for (std::string& topic : topics) texts.push_back(topic.data());
@@ -284,7 +425,7 @@ Task<> Session::Unsubscribe(std::vector<std::string> topics) {
 }
 
 Task<> Session::Publish(Message message) {
-  return Run([message = std::move(message)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
+  return Run([this, message = std::move(message)](MQTTAsync handle, MQTTAsync_responseOptions& response) mutable {
     Properties properties;
     if (message.Format == PayloadFormat::CharacterData) {
       properties.Add({MQTTPROPERTY_CODE_PAYLOAD_FORMAT_INDICATOR, {.byte = 1}});
@@ -294,6 +435,8 @@ Task<> Session::Publish(Message message) {
       property.value.data = {static_cast<int>(type->size()), type->data()};
       properties.Add(property);
     }
+    RefuseOverLimit(PacketSize(2 + message.Topic.size() + (message.Qos == Qos::AtMostOnce ? 0 : 2) +
+                               PropertiesSize(properties.Get()) + message.Payload.size()));
     MQTTAsync_message outgoing = MQTTAsync_message_initializer;
     outgoing.payload = message.Payload.data();
     outgoing.payloadlen = static_cast<int>(message.Payload.size());

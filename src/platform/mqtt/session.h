@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
@@ -33,8 +34,11 @@ class Session : public std::enable_shared_from_this<Session> {
   /// Sends a DISCONNECT and closes.
   void Disconnect();
 
-  /// Whatever is under way fails.
+  /// Drops the connection without a DISCONNECT. Whatever is under way fails.
   void Close();
+
+  /// Where the connection's socket is, so that it can be dropped without a word.
+  struct Endpoint;
 
  private:
   class Worker;
@@ -44,8 +48,10 @@ class Session : public std::enable_shared_from_this<Session> {
   void Post(std::function<void()> job);
   Task<> Run(Command command);
   void Finish(Operation& operation, std::exception_ptr error);
-  void NoteOpened(ConnectResult result);
-  void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr);
+  /// Throws `PacketTooLargeError` for a packet that the broker does not accept.
+  void RefuseOverLimit(size_t packet_size) const;
+  void NoteOpened(ConnectResult result, const MQTTProperties& properties);
+  void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr, bool farewell = false);
 
   // On the worker.
   int Connect(const ConnectOptions& options);
@@ -55,6 +61,7 @@ class Session : public std::enable_shared_from_this<Session> {
   const std::shared_ptr<Worker> worker_;
   MQTTAsync handle_ = nullptr;  // the worker's
   bool destroyed_ = false;      // the worker's
+  std::string client_id_;       // set before Paho is asked to connect
   const CompletionSource<ConnectResult> opened_;
   const CompletionSource<Disconnection> ended_;
 
@@ -62,6 +69,10 @@ class Session : public std::enable_shared_from_this<Session> {
   bool established_ = false;
   std::optional<Disconnection> end_;
   std::exception_ptr open_error_;
+  bool farewell_ = false;  // the end was asked for with a DISCONNECT
+  std::shared_ptr<const Endpoint> endpoint_;
+  /// The broker's Maximum Packet Size; 0 when it set none.
+  std::atomic<uint32_t> max_packet_size_ = 0;
   Subscription handshake_;  // counts the opening as pending work
   std::list<Operation> operations_;
 };
