@@ -98,6 +98,20 @@ TEST_F(AccountUtils, LimitAttemptsInWindowsThatDoNotSlide) {
   EXPECT_EQ(GetDateCache("tag").size(), 6u);
 }
 
+TEST_F(AccountUtils, StoreTheAttemptsInTheZoneOfNowAndCountThoseOfEarlierStarts) {
+  using namespace FrequentCheckUtil;
+  auto& store = Core::Libs::DataHelper::Instance();
+  store.SetString("FrequentCheckCache_tag", R"(["2024-03-15T11:59:50.5+08:00","2024-03-15T10:59:59+07:00"])");
+  runtime.Clock().SetZone(9h);
+  FreshFreezeTime("tag", 5, 0.1f, 5000, 2, 6);
+
+  EXPECT_FALSE(CheckFrequent("tag").Refused);
+  EXPECT_EQ(store.GetString("FrequentCheckCache_tag", ""),
+            R"(["2024-03-15T12:59:50.5+09:00","2024-03-15T12:59:59+09:00","2024-03-15T13:00:00+09:00"])");
+  EXPECT_TRUE(CheckFrequent("tag").Refused);
+  EXPECT_EQ(store.GetString("FrequentCheckCache_tag", ""), R"(["2024-03-15T13:00:00+09:00","2024-03-15T13:00:00+09:00"])");
+}
+
 TEST_F(AccountUtils, PreferATranslationToTheBuiltInText) {
   Localization& texts = Localization::Instance();
   EXPECT_EQ(ErrorCodeText(LegacyErrCode::Success), "");
