@@ -101,11 +101,21 @@ std::string WithOurWordCharacters(std::string_view expression) {
       continue;
     }
     switch (expression[at + 1]) {
-      case 'Q': at = CopyQuoted(expression, at, out); continue;
-      case 'w': out += kWord; break;
-      case 'W': out += kNotWord; break;
-      case 'b': out += fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord); break;
-      case 'B': out += fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord); break;
+      case 'Q':
+        at = CopyQuoted(expression, at, out);
+        continue;
+      case 'w':
+        out += kWord;
+        break;
+      case 'W':
+        out += kNotWord;
+        break;
+      case 'b':
+        out += fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord);
+        break;
+      case 'B':
+        out += fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord);
+        break;
       default: {
         const size_t length = EscapeLength(expression, at);
         out.append(expression.substr(at, length));
@@ -133,8 +143,8 @@ Pattern::Pattern(std::string_view expression) {
                                      PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr));
   if (!compiled->Code) {
     // The offset counts in the text that was compiled.
-    throw ArgumentError(
-        fmt::format("The pattern \"{}\" is malformed at {} of \"{}\": {}", expression, offset, rewritten, Reason(error)));
+    throw ArgumentError(fmt::format("The pattern \"{}\" is malformed at {} of \"{}\": {}", expression, offset,
+                                    rewritten, Reason(error)));
   }
   compiled_ = std::move(compiled);
 }

@@ -109,7 +109,8 @@ TEST_F(AccountUtils, StoreTheAttemptsInTheZoneOfNowAndCountThoseOfEarlierStarts)
   EXPECT_EQ(store.GetString("FrequentCheckCache_tag", ""),
             R"(["2024-03-15T12:59:50.5+09:00","2024-03-15T12:59:59+09:00","2024-03-15T13:00:00+09:00"])");
   EXPECT_TRUE(CheckFrequent("tag").Refused);
-  EXPECT_EQ(store.GetString("FrequentCheckCache_tag", ""), R"(["2024-03-15T13:00:00+09:00","2024-03-15T13:00:00+09:00"])");
+  EXPECT_EQ(store.GetString("FrequentCheckCache_tag", ""),
+            R"(["2024-03-15T13:00:00+09:00","2024-03-15T13:00:00+09:00"])");
 }
 
 TEST_F(AccountUtils, PreferATranslationToTheBuiltInText) {

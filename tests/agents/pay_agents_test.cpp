@@ -348,11 +348,10 @@ TEST_F(PayWayChooser, ShowsTheIconsOfTheAtlasAndWarnsOnceForEachButtonWithoutIt)
   constexpr const char* kMissing = "路径ArtAsset/Atlas/PayWayAtlas下的图集资源不存在，请检查!!!!";
   const std::filesystem::path atlas = runtime->Folders().Package / "atlases/ArtAsset/Atlas/PayWayAtlas.json";
   Open(Class::PingXXPayAgent, {{"payway", "7"}});
-  for (const auto& [file, icons] :
-       Rows<std::optional<std::string>, Texts>{{std::nullopt, {"", "", ""}},
-                                              {R"({"sprites": ["icon_ali", "icon_wx"]})",
-                                               {"ArtAsset/Atlas/PayWayAtlas/icon_wx",
-                                                "ArtAsset/Atlas/PayWayAtlas/icon_ali", ""}}}) {
+  for (const auto& [file, icons] : Rows<std::optional<std::string>, Texts>{
+           {std::nullopt, {"", "", ""}},
+           {R"({"sprites": ["icon_ali", "icon_wx"]})",
+            {"ArtAsset/Atlas/PayWayAtlas/icon_wx", "ArtAsset/Atlas/PayWayAtlas/icon_ali", ""}}}) {
     if (file) {
       CreateFolders(atlas.parent_path());
       ReplaceFile(atlas, *file);

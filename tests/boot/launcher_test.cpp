@@ -228,8 +228,7 @@ TEST_F(Launcher, TakesContentArchivesOverPlainHttpOnlyWhenTheBuildSaysSo) {
   const std::string taken = "Module 1.0.0 is running, game version 1.0.1";
 
   // Each refusal leaves the game version as it was, so the next start offers the same update again.
-  for (const auto& [url, allowed, versions, files] :
-       Rows<std::string, bool, std::string, std::set<std::string>>{
+  for (const auto& [url, allowed, versions, files] : Rows<std::string, bool, std::string, std::set<std::string>>{
            {plain.UrlOf("/content.zip"), false, kept, {"Android/kept"}},
            {"https://cdn.example.test/moved/content.zip", false, kept, {"Android/kept"}},
            {"https://cdn.example.test/moved/content.zip", true, taken, {"Android/kept", "Android/planted"}}}) {

@@ -21,7 +21,8 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Find(std::string_view name) {
   if (!text) return nullptr;
   try {
     const std::vector<std::string> sprites = Json::Read<AtlasFile>(*text).Sprites;
-    return std::make_shared<SpriteAtlas>(std::string(name), std::set<std::string, std::less<>>(sprites.begin(), sprites.end()));
+    return std::make_shared<SpriteAtlas>(std::string(name),
+                                         std::set<std::string, std::less<>>(sprites.begin(), sprites.end()));
   } catch (const Json::JsonError&) {
     throw FormatError(fmt::format("The atlas \"{}\" is malformed.", name), std::current_exception());
   }
