@@ -19,6 +19,115 @@ std::string Reason(int code) {
   return text;
 }
 
+// PCRE2's own \w takes every number, ² and ① among them, and of the marks and connectors only the underscore. Ours
+// is a letter, a decimal digit, a nonspacing mark or a connector punctuation, as in "e\u0301" or "a‿b", so each \w,
+// \W, \b and \B is spelled out before the pattern is compiled.
+constexpr std::string_view kWordItems = R"(\p{L}\p{Nd}\p{Mn}\p{Pc})";
+constexpr std::string_view kWord = R"([\p{L}\p{Nd}\p{Mn}\p{Pc}])";
+constexpr std::string_view kNotWord = R"([^\p{L}\p{Nd}\p{Mn}\p{Pc}])";
+
+/// Copies the quoted stretch from the "\Q" at `at` to its "\E" or to the end, and returns where it ends.
+size_t CopyQuoted(std::string_view expression, size_t at, std::string& out) {
+  const size_t end = expression.find("\\E", at + 2);
+  const size_t stop = end == expression.npos ? expression.size() : end + 2;
+  out.append(expression.substr(at, stop - at));
+  return stop;
+}
+
+/// The length of the escape at `at`: "\cX" names a control character by the character after it.
+size_t EscapeLength(std::string_view expression, size_t at) {
+  return expression[at + 1] == 'c' && at + 2 < expression.size() ? 3 : 2;
+}
+
+/// Rewrites the class that opens at `at` and returns where it ends. A class that holds \W cannot list the characters
+/// that are no word characters, so it becomes an alternative, or for a negated class a look-ahead.
+size_t RewriteClass(std::string_view expression, size_t at, std::string& out) {
+  size_t next = at + 1;
+  const bool negated = next < expression.size() && expression[next] == '^';
+  if (negated) ++next;
+  std::string items;
+  bool notWord = false;
+  // A "]" right at the start is a member.
+  if (next < expression.size() && expression[next] == ']') items += expression[next++];
+  while (next < expression.size() && expression[next] != ']') {
+    const std::string_view rest = expression.substr(next);
+    if (rest.starts_with("\\w") || rest.starts_with("[:word:]")) {
+      items += kWordItems;
+      next += rest[0] == '\\' ? 2 : 8;
+    } else if (rest.starts_with("\\W") || rest.starts_with("[:^word:]")) {
+      notWord = true;
+      next += rest[0] == '\\' ? 2 : 9;
+    } else if (rest.starts_with("\\Q")) {
+      next = CopyQuoted(expression, next, items);
+    } else if (rest[0] == '\\' && rest.size() > 1) {
+      const size_t length = EscapeLength(expression, next);
+      items += rest.substr(0, length);
+      next += length;
+    } else if (rest.starts_with("[:") || rest.starts_with("[.") || rest.starts_with("[=")) {
+      const size_t end = rest.find(std::string{rest[1], ']'}, 2);
+      const size_t length = end == rest.npos ? 1 : end + 2;
+      items += rest.substr(0, length);
+      next += length;
+    } else {
+      items += expression[next++];
+    }
+  }
+  if (next >= expression.size()) {
+    // Unterminated: left as it stands, for the compiler to refuse.
+    out.append(expression.substr(at));
+    return expression.size();
+  }
+  if (!notWord) {
+    out += fmt::format("[{}{}]", negated ? "^" : "", items);
+  } else if (items.empty()) {
+    out += negated ? kWord : kNotWord;
+  } else {
+    out += negated ? fmt::format("(?:(?![{}]){})", items, kWord) : fmt::format("(?:[{}]|{})", items, kNotWord);
+  }
+  return next + 1;
+}
+
+std::string WithOurWordCharacters(std::string_view expression) {
+  std::string out;
+  for (size_t at = 0; at < expression.size();) {
+    const char c = expression[at];
+    if (c == '[') {
+      at = RewriteClass(expression, at, out);
+      continue;
+    }
+    if (c != '\\' || at + 1 == expression.size()) {
+      out += c;
+      ++at;
+      continue;
+    }
+    switch (expression[at + 1]) {
+      case 'Q':
+        at = CopyQuoted(expression, at, out);
+        continue;
+      case 'w':
+        out += kWord;
+        break;
+      case 'W':
+        out += kNotWord;
+        break;
+      case 'b':
+        out += fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord);
+        break;
+      case 'B':
+        out += fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord);
+        break;
+      default: {
+        const size_t length = EscapeLength(expression, at);
+        out.append(expression.substr(at, length));
+        at += length;
+        continue;
+      }
+    }
+    at += 2;
+  }
+  return out;
+}
+
 }  // namespace
 
 struct Pattern::Compiled {
@@ -29,10 +138,13 @@ Pattern::Pattern(std::string_view expression) {
   auto compiled = std::make_shared<Compiled>();
   int error = 0;
   size_t offset = 0;
-  compiled->Code.reset(pcre2_compile(Units(expression), expression.size(),
+  const std::string rewritten = WithOurWordCharacters(expression);
+  compiled->Code.reset(pcre2_compile(Units(rewritten), rewritten.size(),
                                      PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr));
   if (!compiled->Code) {
-    throw ArgumentError(fmt::format("The pattern \"{}\" is malformed at {}: {}", expression, offset, Reason(error)));
+    // The offset counts in the text that was compiled.
+    throw ArgumentError(fmt::format("The pattern \"{}\" is malformed at {} of \"{}\": {}", expression, offset,
+                                    rewritten, Reason(error)));
   }
   compiled_ = std::move(compiled);
 }

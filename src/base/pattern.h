@@ -9,7 +9,9 @@
 
 namespace Tavimor {
 
-/// A compiled regular expression in Perl syntax. It works on characters, and `\w`, `\d` and `\s` cover all of Unicode.
+/// A compiled regular expression in Perl syntax. It works on characters, and `\w`, `\d` and `\s` cover all of Unicode:
+/// `\w` is a letter, a decimal digit, a nonspacing mark or a connector punctuation (so "e\u0301" and "a‿b" are words,
+/// "²" and "①" are not), in classes too, and `\b` and `\B` follow it.
 /// Start it with `(?s)` to let "." match a line break, or with `(?i)` to ignore case. A hyphen next to a class is
 /// escaped (`[\w\-.]`). It never changes, so threads may share it.
 class Pattern {

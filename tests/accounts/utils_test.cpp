@@ -31,10 +31,26 @@ struct AccountUtils : testing::Test {
 };
 
 TEST_F(AccountUtils, RecogniseAccountsByTheirWholeText) {
-  for (const char* email : {"a.b-c@mail.qq.com", "玩家@b.cn", "a@[10.0.0.1]"})
-    EXPECT_TRUE(RegexUtil::IsEmail(email)) << email;
-  for (const char* other : {"", "a@b", "a@b.store", "a@b.cn\n", " a@b.cn"})
-    EXPECT_FALSE(RegexUtil::IsEmail(other)) << other;
+  // A word character is a letter, a decimal digit, a nonspacing mark or a connector punctuation of any script.
+  for (const auto& [address, valid] : Rows<std::string, bool>{{"a.b-c@mail.qq.com", true},
+                                                              {"玩家@b.cn", true},
+                                                              {"a@[10.0.0.1]", true},
+                                                              {"jose\u0301@b.com", true},
+                                                              {"a@cafe\u0301.com", true},
+                                                              {"a‿b@c.com", true},
+                                                              {"a﹏b@c.com", true},
+                                                              {"a_b٣@c.com", true},
+                                                              {"a²@b.com", false},
+                                                              {"①@b.com", false},
+                                                              {"a@x².com", false},
+                                                              {"Ⅻ@b.com", false},
+                                                              {"", false},
+                                                              {"a@b", false},
+                                                              {"a@b.store", false},
+                                                              {"a@b.cn\n", false},
+                                                              {" a@b.cn", false}}) {
+    EXPECT_EQ(RegexUtil::IsEmail(address), valid) << address;
+  }
   for (const char* other : {"23800138000", "1380013800", "1,800138000", "1380013800０"})
     EXPECT_FALSE(RegexUtil::IsPhoneNumber(other)) << other;
   EXPECT_EQ(RegexUtil::EmailToLowerCase("Ab@QQ.Com"), "Ab@qq.com");
@@ -80,6 +96,21 @@ TEST_F(AccountUtils, LimitAttemptsInWindowsThatDoNotSlide) {
     EXPECT_EQ(CheckFrequent("tag"), Verdict());
   }
   EXPECT_EQ(GetDateCache("tag").size(), 6u);
+}
+
+TEST_F(AccountUtils, StoreTheAttemptsInTheZoneOfNowAndCountThoseOfEarlierStarts) {
+  using namespace FrequentCheckUtil;
+  auto& store = Core::Libs::DataHelper::Instance();
+  store.SetString("FrequentCheckCache_tag", R"(["2024-03-15T11:59:50.5+08:00","2024-03-15T10:59:59+07:00"])");
+  runtime.Clock().SetZone(9h);
+  FreshFreezeTime("tag", 5, 0.1f, 5000, 2, 6);
+
+  EXPECT_FALSE(CheckFrequent("tag").Refused);
+  EXPECT_EQ(store.GetString("FrequentCheckCache_tag", ""),
+            R"(["2024-03-15T12:59:50.5+09:00","2024-03-15T12:59:59+09:00","2024-03-15T13:00:00+09:00"])");
+  EXPECT_TRUE(CheckFrequent("tag").Refused);
+  EXPECT_EQ(store.GetString("FrequentCheckCache_tag", ""),
+            R"(["2024-03-15T13:00:00+09:00","2024-03-15T13:00:00+09:00"])");
 }
 
 TEST_F(AccountUtils, PreferATranslationToTheBuiltInText) {

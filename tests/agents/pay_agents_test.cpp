@@ -315,6 +315,13 @@ class PayWayChooser : public PayAgents {
     return labels;
   }
 
+  static Texts Icons() {
+    Texts pictures;
+    for (const auto& button : Player::At("Center")->AllBelow<Ui::Button>())
+      pictures.push_back(button->Owner().Require<Ui::Image>()->Picture);
+    return pictures;
+  }
+
   std::string Outcome(const Task<BasePayAgent::PrePayResult>& choice) {
     runtime.Frame();
     const auto result = choice.Get();
@@ -334,6 +341,27 @@ TEST_F(PayWayChooser, OffersTheConfiguredWalletsAndCanAlwaysBeClosed) {
     Player::Click("BackButton");
     EXPECT_EQ(Outcome(choice), R"(Cancel{"Channel":"","ClientIp":""})");
     EXPECT_FALSE(Player::Sees("ContentNode"));
+  }
+}
+
+TEST_F(PayWayChooser, ShowsTheIconsOfTheAtlasAndWarnsOnceForEachButtonWithoutIt) {
+  constexpr const char* kMissing = "路径ArtAsset/Atlas/PayWayAtlas下的图集资源不存在，请检查!!!!";
+  const std::filesystem::path atlas = runtime->Folders().Package / "atlases/ArtAsset/Atlas/PayWayAtlas.json";
+  Open(Class::PingXXPayAgent, {{"payway", "7"}});
+  for (const auto& [file, icons] : Rows<std::optional<std::string>, Texts>{
+           {std::nullopt, {"", "", ""}},
+           {R"({"sprites": ["icon_ali", "icon_wx"]})",
+            {"ArtAsset/Atlas/PayWayAtlas/icon_wx", "ArtAsset/Atlas/PayWayAtlas/icon_ali", ""}}}) {
+    if (file) {
+      CreateFolders(atlas.parent_path());
+      ReplaceFile(atlas, *file);
+    }
+    const int warnings = runtime.Log().Count(kMissing);
+    const auto choice = Launch();
+    EXPECT_EQ(Icons(), icons);
+    EXPECT_EQ(runtime.Log().Count(kMissing) - warnings, file ? 0 : 3);
+    Player::Click("BackButton");
+    EXPECT_EQ(Outcome(choice), R"(Cancel{"Channel":"","ClientIp":""})");
   }
 }
 

@@ -172,6 +172,38 @@ TEST(Pattern, MatchesWholeTextsByCharacter) {
   EXPECT_THROW(Pattern("(a"), ArgumentError);
 }
 
+TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
+  for (const auto& [expression, text, matches] :
+       Rows<std::string, std::string, bool>{{R"(\w+)", "e\u0301_a\u203Fb\uFE4F٣中", true},
+                                            {R"(\w)", "²", false},
+                                            {R"(\w)", "①", false},
+                                            {R"(\w)", "Ⅻ", false},
+                                            {R"(\W)", "²", true},
+                                            {R"(\W)", "\u0301", false},
+                                            {R"([\w.]+)", "a\u0301.b", true},
+                                            {R"([\w.]+)", "a²", false},
+                                            {R"([^\w]+)", "² -", true},
+                                            {R"([^\w])", "\u203F", false},
+                                            {R"([\W.]+)", "².", true},
+                                            {R"([\W.])", "a", false},
+                                            {R"([^\W.])", "a", true},
+                                            {R"([^\W.])", ".", false},
+                                            {R"([^\W.])", "²", false},
+                                            {R"([]\w]+)", "]a", true},
+                                            {R"([[:word:]]+)", "a\u0301", true},
+                                            {R"([[:^word:]])", "²", true},
+                                            {R"(a\b.)", "a²", true},
+                                            {R"(a\b.)", "a\u0301", false},
+                                            {R"(a\B.)", "a\u0301", true},
+                                            {R"(\Q\w\E)", "\\w", true},
+                                            {R"([\Q\w\E]+)", "\\w", true},
+                                            {R"([\Q\w\E])", "a", false},
+                                            {R"(\\w)", "\\w", true}}) {
+    EXPECT_EQ(Pattern(expression).MatchesWhole(text), matches) << expression << " " << text;
+  }
+  EXPECT_THROW(Pattern(R"([\w)"), ArgumentError);
+}
+
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
   const auto matches = Pattern("(?s)<(b)?(.+?)>(!)?").FindAll("中<i\n>\xFF<bc>!");
   ASSERT_EQ(matches.size(), 2u);

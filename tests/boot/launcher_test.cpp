@@ -218,6 +218,39 @@ TEST_F(Launcher, RunsNoModuleThatCameInsecurelyOrHasAnotherLength) {
   EXPECT_EQ(plain.RequestCount(), 0u);
 }
 
+TEST_F(Launcher, TakesContentArchivesOverPlainHttpOnlyWhenTheBuildSaysSo) {
+  TestServer plain(runtime, "http://plain.example.test");
+  plain.On("*", Reply{.Body = BuildZip({{"planted", "x"}})});
+  backend.Server.On("/moved/content.zip", Reply::Redirect(plain.UrlOf("/content.zip")));
+  CreateFolders(data / "Android");
+  ReplaceFile(data / "Android/kept", "");
+  const std::string kept = "Module 1.0.0 is running, game version 1.0.0";
+  const std::string taken = "Module 1.0.0 is running, game version 1.0.1";
+
+  // Each refusal leaves the game version as it was, so the next start offers the same update again.
+  for (const auto& [url, allowed, versions, files] : Rows<std::string, bool, std::string, std::set<std::string>>{
+           {plain.UrlOf("/content.zip"), false, kept, {"Android/kept"}},
+           {"https://cdn.example.test/moved/content.zip", false, kept, {"Android/kept"}},
+           {"https://cdn.example.test/moved/content.zip", true, taken, {"Android/kept", "Android/planted"}}}) {
+    const std::string refusal = url + ": http://plain.example.test is not an HTTPS address.";
+    const int refusals = runtime.Log().Count(refusal);
+    runtime->Settings().AllowPlainHttpArchives = allowed;
+    hotfix = {.AssetsUpdateInfo = {{.cdn = url, .version = "1.0.1"}}, .lastVersion = "1.0.1"};
+    Confirm();
+    EXPECT_EQ(RunningVersions(), versions) << url;
+    EXPECT_EQ(DataFiles(), files) << url;
+    EXPECT_EQ(runtime.Log().Count(refusal), refusals + (allowed ? 0 : 1)) << url;
+  }
+  EXPECT_EQ(plain.RequestCount(), 1u);
+
+  runtime->Settings().AllowPlainHttpArchives = false;
+  hotfix = {.AssetsUpdateInfo = {backend.Cdn.Publish("1.0.2", "b.zip", BuildZip({{"secure", ""}}))},
+            .lastVersion = "1.0.2"};
+  Confirm();
+  EXPECT_EQ(RunningVersions(), "Module 1.0.0 is running, game version 1.0.2");
+  EXPECT_THAT(DataFiles(), testing::Contains("Android/secure"));
+}
+
 TEST_F(Launcher, RefusesNamesThatLeadToOtherFolders) {
   const std::string escape = "9./../../x";
   const UpdateInfo module = *hotfix.DllUpdateInfo;

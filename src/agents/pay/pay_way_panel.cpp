@@ -6,6 +6,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/scene/template.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/sprite_atlas.h"
 #include "sdkkit/adapt/screen_adapt_component.h"
 
 namespace ViviRor::Module {
@@ -74,11 +75,14 @@ void PingXXPayWayPanel::GameConfigHandle(int32_t mask) {
 }
 
 void PingXXPayWayPanel::InitButton(const PayWayConfigInfo& wallet) {
+  if (!atlas) atlas = Ui::SpriteAtlas::Find(kAtlas);
+  if (!atlas) Log::Warning("路径{}下的图集资源不存在，请检查!!!!", kAtlas);
+
   const Ref<Node> node = unit->Clone(m_CenterNode);
   node->SetName(std::string(wallet.Name));
   node->SetActive(true);
   node->Scale = Vec3(1);
-  node->Require<Ui::Image>()->Picture = fmt::format("{}/{}", kAtlas, wallet.spriteName);
+  node->Require<Ui::Image>()->Picture = atlas ? atlas->GetSprite(wallet.spriteName) : Ui::Sprite();
 
   const Ref<Ui::Button> button = node->Require<Ui::Button>();
   button->Label()->SetValue(node->Name());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/ui/sprite_atlas.h"
 #include "sdkkit/agent/pay_agents.h"
 
 namespace ViviRor::Module {
@@ -41,6 +42,8 @@ class PingXXPayWayPanel : public Component {
 
   Ref<Node> m_CenterNode;
   Ref<Node> unit;
+  /// The wallets' icons, looked up again for each button while the package has none.
+  std::shared_ptr<const Ui::SpriteAtlas> atlas;
   CompletionSource<PrePayResult> _task;
   PrePayResult _prePayResult;
   Routine closing_;

@@ -9,6 +9,7 @@
 #include "platform/assets/asset_catalog.h"
 #include "platform/http/client.h"
 #include "platform/http/status.h"
+#include "platform/runtime/build_settings.h"
 #include "platform/runtime/frame_waits.h"
 #include "platform/runtime/runtime.h"
 
@@ -102,7 +103,10 @@ Task<bool> HotUpdateManager::InstallArchive(UpdateInfo archive) {
 
   CreateFolders(ContentFolder());
   const fs::path file = ContentFolder() / name;
-  if (!FileExists(file) && !co_await DownloadFileAsync({.Url = archive.cdn}, file)) co_return false;
+  // Nothing signs the scenes, texts and assets of an archive either, so they come over HTTPS unless the build says
+  // that its CDN serves them in the clear.
+  const Http::Request request{.Url = archive.cdn, .HttpsOnly = !Runtime::Current().Settings().AllowPlainHttpArchives};
+  if (!FileExists(file) && !co_await DownloadFileAsync(request, file)) co_return false;
   co_await ObserveOnMainThread(UnpackOnPool(file));
   co_return true;
 }

@@ -27,6 +27,9 @@ struct BuildSettings {
   std::set<std::string> ExpiredTrustedRootCertX3Hashes;
   /// The server-address service, as in "https://addr.example.test:17233".
   std::string DefaultResolveURL;
+  /// Whether the update's content archives may come over plain HTTP, as from a test CDN on the local network. Off,
+  /// they come only over HTTPS with a valid certificate, redirects included. Code modules always do.
+  bool AllowPlainHttpArchives = false;
 
   /// The web account portal, without a final "/". The test portal serves a build whose API host ends with the suffix.
   std::string AccountPortalUrl;

@@ -287,6 +287,25 @@ TEST_F(AccountWindowTest, ChangesTheEmailOfWhoeverIsSignedInNow) {
   EXPECT_FALSE(Sees("ChangeEmailView"));
 }
 
+TEST_F(AccountWindowTest, ResetsThePasswordOfAPhoneAccountByItsNumber) {
+  accounts->SignIn(kPhone);
+  Manager().State->User.Email = kEmail;  // an account with both: the number wins
+  (*accounts)->ShowAccountData();
+  Tap("ChangePasswordBtn");
+  EXPECT_EQ(Read("AccountInputField"), kPhone);
+  EXPECT_FALSE(CanReach("AccountInputField"));
+
+  EnterSmsCode();
+  EXPECT_EQ(Service().CodeSentTo(kEmail), "");
+  Type("PasswordInputField", kNewPassword);
+  Type("ConfirmPasswordInputField", kNewPassword);
+  Tap("ConfirmChangePasswordBtn");
+  Tap("AgreeBtn");
+  EXPECT_TRUE(Sees("AccountInformationView"));
+  EXPECT_EQ(accounts->Backend().RequestCount("/UserAuth/ResetPasswordByPhone"), 1u);
+  EXPECT_EQ(Service().CodeSentTo(kPhone), "");  // spent by the reset
+}
+
 TEST_F(AccountWindowTest, InformationLinesCanBeRewrittenAndExplainThemselves) {
   const auto fixer = Sdk::UI::AccountInformationView::FixDataString().Subscribe(
       [](auto, const std::string& value) { return value == kEmail ? "p***" : ""; });

@@ -44,8 +44,12 @@ History Load(const std::string& tag) {
   }
 }
 
+/// Every entry in the zone of now, also those that an earlier start in another zone wrote with its offset.
 void Store(const std::string& tag, const History& history) {
-  DataHelper::Instance().SetString(StoreKey(tag), Core::Libs::JsonHelper::Instance().ToJson(history, false));
+  History local;
+  std::ranges::transform(history, std::back_inserter(local),
+                         [](const DateTime& time) { return Runtime::Current().Clock().ToLocal(time); });
+  DataHelper::Instance().SetString(StoreKey(tag), Core::Libs::JsonHelper::Instance().ToJson(local, false));
 }
 
 bool HasCrowdedWindow(const std::string& tag, const History& history, const FrequentCheckConfig& config) {
