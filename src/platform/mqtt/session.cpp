@@ -148,6 +148,16 @@ class Sockets {
     return sockets;
   }
 
+  /// Paho traces every packet while the level is this low, so it is only while a connection is being opened.
+  void StartWatching() {
+    const std::lock_guard lock(mutex_);
+    if (watchers_++ == 0) MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_PROTOCOL);
+  }
+  void StopWatching() {
+    const std::lock_guard lock(mutex_);
+    if (--watchers_ == 0) MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_FATAL);
+  }
+
   std::shared_ptr<const Session::Endpoint> Take(const std::string& client_id) {
     const std::lock_guard lock(mutex_);
     const auto found = by_client_.find(client_id);
@@ -162,7 +172,7 @@ class Sockets {
     MQTTAsync_setTraceCallback([](MQTTASYNC_TRACE_LEVELS level, char* line) {
       if (level == MQTTASYNC_TRACE_PROTOCOL) Instance().Note(line);
     });
-    MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_PROTOCOL);
+    MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_FATAL);
   }
 
   // "20240101 120000.000 7 client-id -> CONNECT version 5 clean: 1 (0)", written on the socket's thread right after
@@ -189,6 +199,7 @@ class Sockets {
   }
 
   std::mutex mutex_;
+  int watchers_ = 0;
   std::map<std::string, std::optional<Session::Endpoint>> by_client_;
 };
 
@@ -290,7 +301,15 @@ int Session::Connect(const ConnectOptions& options) {
   connect.onFailure5 = [](void* self, MQTTAsync_failureData5* failure) {
     Self(self).NoteEnd({}, ConnectFailure(*failure));
   };
-  return MQTTAsync_connect(handle_, &connect);
+  watching_ = true;
+  Sockets::Instance().StartWatching();
+  const int started = MQTTAsync_connect(handle_, &connect);
+  if (started != MQTTASYNC_SUCCESS) StopWatching();
+  return started;
+}
+
+void Session::StopWatching() {
+  if (watching_.exchange(false)) Sockets::Instance().StopWatching();
 }
 
 void Session::NoteOpened(ConnectResult result, const MQTTProperties& properties) {
@@ -299,6 +318,7 @@ void Session::NoteOpened(ConnectResult result, const MQTTProperties& properties)
   }
   const std::lock_guard lock(mutex_);
   endpoint_ = Sockets::Instance().Take(client_id_);
+  StopWatching();
   if (end_) return;
   established_ = true;
   Runtime::Current().PostToPool([opened = opened_, result] { opened.TrySetResult(result); });
@@ -333,6 +353,7 @@ void Session::Destroy() {
   if (endpoint) endpoint->Drop();
   // An attempt that never opened leaves its socket noted.
   if (!opened && !client_id_.empty()) Sockets::Instance().Take(client_id_);
+  StopWatching();
   if (handle_) MQTTAsync_destroy(&handle_);
   const auto self = shared_from_this();
   worker_->Open.erase(self);

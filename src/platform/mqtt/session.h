@@ -51,6 +51,8 @@ class Session : public std::enable_shared_from_this<Session> {
   /// Throws `PacketTooLargeError` for a packet that the broker does not accept.
   void RefuseOverLimit(size_t packet_size) const;
   void NoteOpened(ConnectResult result, const MQTTProperties& properties);
+  /// Ends this session's part in tracing the opening of connections.
+  void StopWatching();
   void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr, bool farewell = false);
 
   // On the worker.
@@ -62,6 +64,7 @@ class Session : public std::enable_shared_from_this<Session> {
   MQTTAsync handle_ = nullptr;  // the worker's
   bool destroyed_ = false;      // the worker's
   std::string client_id_;       // set before Paho is asked to connect
+  std::atomic<bool> watching_ = false;
   const CompletionSource<ConnectResult> opened_;
   const CompletionSource<Disconnection> ended_;
 
