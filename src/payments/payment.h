@@ -115,7 +115,7 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Task<ListSkuResult> Join(std::shared_ptr<Listing> listing, CancellationToken token);
   Task<ListSkuResult> ListAndInstall(CancellationToken token);
   Task<bool> EnsurePaymentModuleReady(CancellationToken token);
-  Task<StorePrices> InstallSkuListForNativeClient(const std::vector<SKU>& skus);
+  Task<StorePrices> InstallSkuListForNativeClient(const std::vector<SKU>& skus, const CancellationToken& dropped);
 
   // purchase.cpp
   Task<PurchaseResult> PurchaseIfAllowed(Guid skuId, int32_t quantity, double price, CancellationToken token);
