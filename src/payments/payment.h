@@ -57,7 +57,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Payment& operator=(const Payment&) = delete;
 
   /// The catalogue with the store's prices, installed into the pay agent. Calls during a listing share its result; more
-  /// than three others in a second are refused for a while.
+  /// than three others in a second are refused for a while. A listing starts in the frame after its first subscriber,
+  /// so all the callers of one frame share it, and it stops, store included, once every subscriber has let go.
   Observable<ListSkuResult> ListSku();
   /// The catalogue as the service has it, and nothing more.
   Observable<ListSkuResult> ListSkuInitPayment();
