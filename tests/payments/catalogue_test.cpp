@@ -123,7 +123,8 @@ TEST_F(Catalogue, ThatIsGivenUpAsksNoFurtherWhereverItStands) {
 
     Subscription listing = payments->ListSku().Subscribe([](const ListSkuResult&) { ADD_FAILURE(); });
     if (stage == Stage::ServiceAnswering) runtime.PumpUntil([&] { return backend.StalledCount() == 1; });
-    if (stage == Stage::StoreAnswering) runtime.PumpUntil([&] { return !store.Calls.empty(); });
+    if (stage == Stage::StoreAnswering)
+      runtime.PumpUntil([&] { return std::ranges::count(store.Calls, "prices") == 1; });
     listing.Reset();
     backend.Resume();
     storeAnswer.TrySetResult(TestStore::Prices());
