@@ -206,6 +206,22 @@ void Server::OnEach(std::string path, std::vector<Reply> replies) {
   });
 }
 
+void Server::StallNext(std::string path) {
+  std::shared_ptr<Handler> answering;
+  {
+    const std::lock_guard lock(state_->Mutex);
+    const auto route = std::find_if(state_->Routes.rbegin(), state_->Routes.rend(),
+                                    [&](const auto& candidate) { return Matches(candidate.first, path); });
+    if (route != state_->Routes.rend()) answering = route->second;
+  }
+  const auto stalled = std::make_shared<std::atomic<bool>>(false);
+  On(std::move(path), [answering, stalled](const Request& request) {
+    Reply reply = answering ? (*answering)(request) : Reply{.Status = 404};
+    if (!stalled->exchange(true)) reply.Mishap = Mishap::Stall;
+    return reply;
+  });
+}
+
 void Server::Resume() {
   const std::lock_guard lock(state_->Mutex);
   state_->ResumedBelow = std::max(state_->ResumedBelow, state_->Received.size());

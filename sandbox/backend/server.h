@@ -65,6 +65,8 @@ class Server {
   void On(std::string path, Reply reply);
   /// Gives one reply after the other, and then the last one again and again.
   void OnEach(std::string path, std::vector<Reply> replies);
+  /// Holds back the whole of the next reply to `path`, whatever the route that answers it gives, until Resume.
+  void StallNext(std::string path);
   /// Lets the stalled replies to all requests received so far go on.
   void Resume();
   /// The stalled replies for which a client is still waiting.

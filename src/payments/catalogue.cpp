@@ -62,7 +62,7 @@ void InstallSkus(BasePayAgent& agent, const std::vector<SKU>& skus) {
   agent.callRequestProductInfo(std::move(requests));
 }
 
-/// Not ok when the store did not give its prices, and when a newer installation has taken over.
+/// Not ok when the store did not give its prices, and when a newer installation or the caller's end has stopped it.
 Task<Prices> RefreshAndSubscribeGetMetaProductsInfo(Ref<BasePayAgent> agent, CancellationToken superseded) {
   int answers = 0;
   for (int attempt = 1; attempt <= kPriceAttempts; ++attempt) {
@@ -148,8 +148,13 @@ Task<ListSkuResult> Payment::Join(std::shared_ptr<Listing> listing, Cancellation
 }
 
 Task<ListSkuResult> Payment::ListAndInstall(CancellationToken token) {
+  // The service's reply may be in hand before the call that asked for it has returned. Starting in a later frame keeps
+  // the whole listing out of the call that subscribes: the callers of this frame all share it, and if they all give it
+  // up before it starts, nothing is asked of the service or the store.
+  co_await InNextFrame();
+  token.ThrowIfCancelled();
   ListSkuResult catalogue = co_await Step(FetchCatalogue(), token);
-  const StorePrices prices = co_await InstallSkuListForNativeClient(catalogue.Data);
+  const StorePrices prices = co_await Step(InstallSkuListForNativeClient(catalogue.Data, token), token);
   if (!prices.isOk) co_return ListSkuResult::Err({ListSkuErrorKind::PaymentModuleNotReady});
   if (prices.Data) ForEachSku(catalogue.Data, [&](SKU& sku) { OverrideLocalizedPrice(sku, *prices.Data); });
   co_return catalogue;
@@ -168,13 +173,15 @@ Task<bool> Payment::EnsurePaymentModuleReady(CancellationToken token) {
   if (isReady()) co_return true;
   const ListSkuResult catalogue = co_await Step(ListSkuInitPayment().Start(), token);
   if (!catalogue.IsOk()) co_return false;
-  co_return (co_await Step(InstallSkuListForNativeClient(catalogue.Data), token)).isOk;
+  co_return (co_await Step(InstallSkuListForNativeClient(catalogue.Data, token), token)).isOk;
 }
 
-Task<Payment::StorePrices> Payment::InstallSkuListForNativeClient(const std::vector<SKU>& skus) {
+Task<Payment::StorePrices> Payment::InstallSkuListForNativeClient(const std::vector<SKU>& skus,
+                                                                  const CancellationToken& dropped) {
   const Ref<PayAgent> agent = GetPayAgent();
   InstallSkus(*agent, skus);
-  std::exchange(LastWaitMetaInfo, {}).Cancel();
+  // Whoever installs last owns the fetch of the prices; it stops asking the store once its caller is gone.
+  std::exchange(LastWaitMetaInfo, CancellationSource(dropped)).Cancel();
   return RefreshAndSubscribeGetMetaProductsInfo(agent, LastWaitMetaInfo.Token());
 }
 

@@ -57,7 +57,8 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Payment& operator=(const Payment&) = delete;
 
   /// The catalogue with the store's prices, installed into the pay agent. Calls during a listing share its result; more
-  /// than three others in a second are refused for a while.
+  /// than three others in a second are refused for a while. A listing starts in the frame after its first subscriber,
+  /// so all the callers of one frame share it, and it stops, store included, once every subscriber has let go.
   Observable<ListSkuResult> ListSku();
   /// The catalogue as the service has it, and nothing more.
   Observable<ListSkuResult> ListSkuInitPayment();
@@ -115,7 +116,7 @@ class Payment : public std::enable_shared_from_this<Payment> {
   Task<ListSkuResult> Join(std::shared_ptr<Listing> listing, CancellationToken token);
   Task<ListSkuResult> ListAndInstall(CancellationToken token);
   Task<bool> EnsurePaymentModuleReady(CancellationToken token);
-  Task<StorePrices> InstallSkuListForNativeClient(const std::vector<SKU>& skus);
+  Task<StorePrices> InstallSkuListForNativeClient(const std::vector<SKU>& skus, const CancellationToken& dropped);
 
   // purchase.cpp
   Task<PurchaseResult> PurchaseIfAllowed(Guid skuId, int32_t quantity, double price, CancellationToken token);

@@ -31,10 +31,13 @@ TEST_F(Identities, AreInspectedAndBoundOnce) {
 
 TEST_F(Identities, AndProfilesThatArriveLateDoNotReachTheNextUser) {
   accounts.SignIn();
+  backend.StallNext("/UserProfile/GetUserProfile");
   const auto profile = accounts->GetUserProfile(AccountSdk::GetUserProfileMode::Remote).Start();
+  runtime.PumpUntil([&] { return backend.StalledCount() == 1; });
   const auto binding = accounts->Bind(Google).Start();
   Hub()->Callback().onLogin.Raise(R"({"token":"google-secret","uid":"g-1"})", AgentOf(Google));
   Manager().Login(Guest, {.Session = {{.Token = "next-token"}}, .User = {{.Id = 42}}, .Player = {{}}});
+  backend.Resume();
 
   EXPECT_THROW(runtime.Await(profile), CancelledError);
   EXPECT_TRUE(runtime.Await(binding).IsOk());

@@ -108,8 +108,33 @@ TEST_F(Catalogue, GoesOnWhileAnyoneWaitsAndIsGivenUpWithTheLast) {
   payments->ListSku().Subscribe(nullptr).Reset();
   EXPECT_TRUE(List().IsOk());
   runtime.Settle();
-  EXPECT_EQ(backend.RequestCount(kList), 3u);
+  EXPECT_EQ(backend.RequestCount(kList), 2u);
   EXPECT_EQ(std::ranges::count(store.Calls, "prices"), 1);
+}
+
+TEST_F(Catalogue, ThatIsGivenUpAsksNoFurtherWhereverItStands) {
+  enum class Stage { NotStarted, ServiceAnswering, StoreAnswering };
+  for (auto [stage, requests, prices] : Rows<Stage, size_t, int>{
+           {Stage::NotStarted, 0, 0}, {Stage::ServiceAnswering, 1, 0}, {Stage::StoreAnswering, 1, 1}}) {
+    const size_t asked = backend.RequestCount(kList);
+    const CompletionSource<TestStore::Prices> storeAnswer;
+    store.OnPrices = [storeAnswer] { return storeAnswer.GetTask(); };
+    if (stage == Stage::ServiceAnswering) backend.StallNext(kList);
+
+    Subscription listing = payments->ListSku().Subscribe([](const ListSkuResult&) { ADD_FAILURE(); });
+    if (stage == Stage::ServiceAnswering) runtime.PumpUntil([&] { return backend.StalledCount() == 1; });
+    if (stage == Stage::StoreAnswering)
+      runtime.PumpUntil([&] { return std::ranges::count(store.Calls, "prices") == 1; });
+    listing.Reset();
+    backend.Resume();
+    storeAnswer.TrySetResult(TestStore::Prices());
+    runtime.Advance(30s, 1s);
+
+    EXPECT_EQ(backend.RequestCount(kList) - asked, requests) << static_cast<int>(stage);
+    EXPECT_EQ(std::ranges::count(store.TakeCalls(), "prices"), prices) << static_cast<int>(stage);
+  }
+  store.OnPrices = nullptr;
+  EXPECT_TRUE(List().IsOk());
 }
 
 TEST_F(Catalogue, AsksTheStoreThreeTimesAndNeverHangsOnIt) {

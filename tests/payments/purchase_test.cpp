@@ -278,6 +278,19 @@ TEST_F(PurchaseBeforeAnyListing, InstallsTheCatalogueItself) {
   EXPECT_TRUE(runtime.Await(BuyGems()).IsOk());
 }
 
+TEST_F(PurchaseBeforeAnyListing, ThatIsDroppedWhileTheStoreIsAskedForPricesAsksNoMore) {
+  const CompletionSource<TestStore::Prices> storeAnswer;
+  store.OnPrices = [storeAnswer] { return storeAnswer.GetTask(); };
+  const CancellationSource dropped;
+  const auto purchase = Begin(BuyGems(), dropped.Token());
+  ASSERT_EQ(std::ranges::count(store.Calls, "prices"), 1);
+  dropped.Cancel();
+  storeAnswer.TrySetResult(TestStore::Prices());
+  runtime.Advance(30s, 1s);
+  EXPECT_THROW(purchase.Get(), CancelledError);
+  EXPECT_EQ(std::ranges::count(store.Calls, "prices"), 1);
+}
+
 TEST_F(PurchaseBeforeAnyListing, IsAnsweredWhenAListingTakesItsInstallationOver) {
   store.OnPrices = [] { return CompletedTask(TestStore::Prices()); };
   const auto purchase = Begin(BuyGems());

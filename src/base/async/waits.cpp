@@ -7,6 +7,8 @@
 namespace Tavimor {
 namespace {
 
+/// `Destination` is reached by way of a queue: a manual clock fires its timers on the main thread, and a token may fire
+/// there, and in neither case may the waiting flow run inside that call.
 template <typename Destination>
 Task<> DelayThenMoveTo(Duration delay, CancellationToken token) {
   token.ThrowIfCancelled();
@@ -20,12 +22,6 @@ Task<> DelayThenMoveTo(Duration delay, CancellationToken token) {
   co_await Destination();
   token.ThrowIfCancelled();
 }
-
-/// Always by way of the queue. A manual clock fires its timers on the main thread, and a token may fire there, and in
-/// neither case may the waiting flow run inside that call.
-struct InNextFrame : OnMainThread {
-  bool await_ready() const { return false; }
-};
 
 Task<> KeepUntilDone(Subscription, Task<> task) { co_await std::move(task); }
 

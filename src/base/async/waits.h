@@ -15,6 +15,12 @@ struct [[nodiscard]] OnMainThread {
   void await_resume() const {}
 };
 
+/// `co_await InNextFrame()` always goes by way of the main thread's queue: it continues in a later frame, and never
+/// inside the call that awaits, even on the main thread.
+struct [[nodiscard]] InNextFrame : OnMainThread {
+  bool await_ready() const { return false; }
+};
+
 /// `co_await OnPool()` continues on a pool thread.
 struct [[nodiscard]] OnPool {
   bool await_ready() const { return false; }

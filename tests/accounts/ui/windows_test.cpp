@@ -23,6 +23,7 @@ constexpr const char* kPassword = TestAccounts::kPassword;
 constexpr const char* kNewPassword = "juniper-77-Door";
 constexpr const char* kPhone = "13800138000";
 constexpr const char* kLoginPath = "/UserAuth/Login";
+constexpr const char* kValidatePath = "/UserAuth/ValidateVerificationCode";
 
 /// A player at the shipped windows, over the real SDK. The window is built on first use, so a test edits the distro and
 /// the state before that.
@@ -68,9 +69,14 @@ class AccountWindowTest : public testing::Test {
     Tap("GotoPhoneRegisteViewBtn");
     Type("PhoneNumberInputField", std::string(kPhone) + "99");
     EnterSmsCode();
+    TestBackend& backend = accounts->Backend();
+    const size_t asked = backend.RequestCount(kValidatePath);
+    backend.StallNext(kValidatePath);
     Click("ConfirmSmsBtn");
+    backend.WaitForRequest(kValidatePath, asked + 1);
     Type("PhoneNumberInputField", "1");  // while the request runs
     Type("SmsInputField", "2");
+    backend.Resume();
     runtime.Settle();
     Type("Step2/PasswordInputField", kPassword);
     Type("ConfirmPasswordInputField", kPassword);
