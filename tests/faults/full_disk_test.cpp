@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "accounts/sdk/password/password_auth_service.h"
+#include "accounts/sdk/state/account_state_manager.h"
 #include "agents/orders/local_order_module.h"
 #include "agents/pay/google_play_pay_agent.h"
 #include "base/crypto.h"
@@ -276,6 +277,19 @@ TEST_F(FullDiskInApp, FailsASignInAndKeepsTheEarlierSession) {
   EXPECT_EQ(payments.UserId(), earlier);
   runtime.Await(payments->ListOrder());
   EXPECT_EQ(payments.Accounts().Service().UserOf(backend.Requests().back()), earlier);
+}
+
+TEST_F(FullDiskInApp, ALogoutIsOneAlsoWhenTheStoredSessionCannotBeForgotten) {
+  auto& accounts = Services::Accounts::AccountStateManager::Instance();
+  int logouts = 0;
+  const Subscription counting = accounts.Events.LogoutAction.Subscribe([&](bool) { ++logouts; });
+  {
+    const FullDisk full;
+    EXPECT_NO_THROW(accounts.Logout());
+  }
+  EXPECT_EQ(logouts, 1);
+  EXPECT_FALSE(accounts.HasLoggedIn());
+  EXPECT_TRUE(runtime.Log().Contains("The stored session could not be forgotten"));
 }
 
 }  // namespace

@@ -111,7 +111,12 @@ void AccountStateManager::ExternalLogout() {
   State->Status = LoginStatus::UnLogin;
   Core->Context->SetToken("");
   Events.OnAccountEnded();
-  Cache::ClearSdkStateCache(*Core->Cache);
+  // The account has ended on this device whatever the disk says; only its stored copy may outlast it.
+  try {
+    Cache::ClearSdkStateCache(*Core->Cache);
+  } catch (const IoError& error) {
+    Log::Error("The stored session could not be forgotten, and stays until there is room: {}", error.what());
+  }
 }
 
 void AccountStateManager::ListenForNativeLogout() {
