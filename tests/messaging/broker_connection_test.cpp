@@ -65,9 +65,10 @@ class ManagedConnection : public testing::Test {
   }
   void Subscribe(const char* topic, uint32_t id) { connection->SubscribeAsync({{{topic}}, id}); }
 
+  // Before the runtime, for the connection's loops report until the runtime has ended them.
+  Testing::LogCapture logged;
   Testing::TestRuntime runtime;
   std::shared_ptr<FlakyClient> client = std::make_shared<FlakyClient>();
-  Testing::LogCapture logged;
   std::shared_ptr<BrokerConnection> connection = std::make_shared<BrokerConnection>(
       client, [this](LogLevel level, std::string_view text) { logged.Add({level, text}); });
 };
