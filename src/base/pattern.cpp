@@ -77,6 +77,8 @@ size_t RewriteClass(std::string_view expression, size_t at, std::string& out) {
     out.append(expression.substr(at));
     return expression.size();
   }
+  // Without the \W that stood before it, a "^" would now open the class and negate it.
+  if (notWord && items.starts_with('^')) items.insert(0, 1, '\\');
   if (!notWord) {
     out += fmt::format("[{}{}]", negated ? "^" : "", items);
   } else if (items.empty()) {
@@ -93,6 +95,13 @@ std::string WithOurWordCharacters(std::string_view expression) {
     const char c = expression[at];
     if (c == '[') {
       at = RewriteClass(expression, at, out);
+      continue;
+    }
+    if (expression.substr(at).starts_with("(?#")) {  // a comment, copied as it stands
+      const size_t end = expression.find(')', at);
+      const size_t stop = end == expression.npos ? expression.size() : end + 1;
+      out.append(expression.substr(at, stop - at));
+      at = stop;
       continue;
     }
     if (c != '\\' || at + 1 == expression.size()) {

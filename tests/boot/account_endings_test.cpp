@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/password/password_auth_service.h"
 #include "backend/backend.h"
 #include "base/text.h"
 #include "boot/launch.h"
@@ -146,6 +147,16 @@ TEST(AccountEnding, WithoutALogoutEventEndsThePushesAndNothingElseThatTheGameSee
     EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
     EXPECT_FALSE(device.runtime.Log().Contains("MessagingClient_Logout"));
   }
+}
+
+TEST(AccountEnding, ByAnotherUsersSignInLeavesNothingOfTheEarlierUser) {
+  GuestWithPushes device;
+  device.backend.Accounts.AddAccount("next@example.test", TestAccounts::kPassword);
+  auto& passwords = device.runtime->Get<PasswordAuthService>();
+  EXPECT_TRUE(device.runtime.Await(passwords.BaseLogin("next@example.test", TestAccounts::kPassword, true)).Ok);
+  EXPECT_NE(GuestWithPushes::Manager().State->User.Id, device.user);
+  device.ExpectNothingLeftOfTheGuest();
+  EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
 }
 
 }  // namespace

@@ -72,11 +72,9 @@ class RestClient::Exchange {
     // of its network plays no part.
     response_.Status = answer->Status;
     response_.Headers = std::move(answer->Headers);
+    answer->Body.IgnoreError();  // a body that is wanted is awaited below, and its failure fails the call
     if (rules_.ProcessResponse) rules_.ProcessResponse(*http_, response_);
-    if (response_.Status == kOk && !reply) {
-      answer->Body.IgnoreError();  // its body is not read
-      co_return;
-    }
+    if (response_.Status == kOk && !reply) co_return;  // its body is not read
     try {
       response_.Body = co_await answer->Body;
     } catch (...) {

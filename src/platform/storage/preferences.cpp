@@ -163,8 +163,11 @@ class Preferences::Database {
     std::error_code error;
     fs::rename(file_, aside, error);
     if (error) {
-      Log::Error("The preferences '{}' are damaged ({}), and cannot be set aside: {}", file_.native(),
-                 sqlite3_errstr(failure.Status), error.message());
+      // Each read tries again, and says so only the first time.
+      if (!std::exchange(aside_refused_, true)) {
+        Log::Error("The preferences '{}' are damaged ({}), and cannot be set aside: {}", file_.native(),
+                   sqlite3_errstr(failure.Status), error.message());
+      }
       return false;
     }
     // The journal belongs with the store it was written for; the index is rebuilt from the two.
@@ -214,6 +217,7 @@ class Preferences::Database {
   int unopened_ = SQLITE_OK;
   // Whether the store has been logged as not fully usable, so that it is logged once.
   bool degraded_ = false;
+  bool aside_refused_ = false;
 };
 
 Preferences& Preferences::Instance() { return Runtime::Current().Get<Preferences>(); }

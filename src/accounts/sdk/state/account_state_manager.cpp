@@ -92,6 +92,8 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
     throw;
   }
 
+  // Another user takes over without a logout: what was tied to the earlier one ends with that account.
+  if (HasLoggedIn() && State->User.Id != user.Id) Events.OnAccountEnded();
   State->Status = LoginStatus::LoggedIn;
   State->User = std::move(user);
   State->Session = std::move(session);

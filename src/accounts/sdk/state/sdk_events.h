@@ -23,7 +23,8 @@ class SdkEvents {
   Event<AccountGenericResult> LoginResultForRealName;
   Event<bool> LogoutAction;
   /// Whenever the signed-in account ends on this device, before `LogoutAction` where there is one; also where the game
-  /// is not told, as when a refused renewal forgets it. For what is tied to the signed-in user, such as push messages.
+  /// is not told, as when a refused renewal forgets it or another user signs in over it. For what is tied to the
+  /// signed-in user, such as push messages.
   Event<> AccountEnded;
   /// The player switched to another account in the channel's SDK.
   Event<LoginGenericResult> OnAccountChange;
