@@ -66,7 +66,10 @@ void PingXXPayWayPanel::OnStart() {
   GameConfigHandle(Agent::RequireInteger(ways));
 }
 
-void PingXXPayWayPanel::OnDestroy() { _task.TrySetResult(Unanswered()); }
+void PingXXPayWayPanel::OnDestroy() {
+  _task.TrySetResult(Unanswered());
+  atlas.reset();  // a destroyed panel may be held on to a while
+}
 
 void PingXXPayWayPanel::GameConfigHandle(int32_t mask) {
   for (const auto& [way, wallet] : channelList) {
