@@ -39,6 +39,25 @@ size_t EscapeLength(std::string_view expression, size_t at) {
   return expression[at + 1] == 'c' && at + 2 < expression.size() ? 3 : 2;
 }
 
+/// The length of the POSIX item ("[:alpha:]", "[.a.]", "[=a=]") that opens `rest` inside a class, or 0 where its "["
+/// is an ordinary member. This is PCRE2's own reading: a "]", or a "[" followed by the item's own mark, that comes
+/// before the item's close makes it no item, and the class then ends at that "]". So "[[.]\w.]" is the class "[[.]"
+/// followed by "\w.]".
+size_t PosixItemLength(std::string_view rest) {
+  if (rest.size() < 4 || (rest[1] != ':' && rest[1] != '.' && rest[1] != '=')) return 0;
+  const char mark = rest[1];
+  for (size_t at = 2; rest.size() - at >= 2; ++at) {
+    if (rest[at] == '\\' && (rest[at + 1] == ']' || rest[at + 1] == '\\')) {
+      ++at;
+    } else if (rest[at] == ']' || (rest[at] == '[' && rest[at + 1] == mark)) {
+      return 0;
+    } else if (rest[at] == mark && rest[at + 1] == ']') {
+      return at + 2;
+    }
+  }
+  return 0;
+}
+
 /// Rewrites the class that opens at `at` and returns where it ends. A class that holds \W cannot list the characters
 /// that are no word characters, so it becomes an alternative, or for a negated class a look-ahead.
 size_t RewriteClass(std::string_view expression, size_t at, std::string& out) {
@@ -63,9 +82,7 @@ size_t RewriteClass(std::string_view expression, size_t at, std::string& out) {
       const size_t length = EscapeLength(expression, next);
       items += rest.substr(0, length);
       next += length;
-    } else if (rest.starts_with("[:") || rest.starts_with("[.") || rest.starts_with("[=")) {
-      const size_t end = rest.find(std::string{rest[1], ']'}, 2);
-      const size_t length = end == rest.npos ? 1 : end + 2;
+    } else if (const size_t length = PosixItemLength(rest)) {
       items += rest.substr(0, length);
       next += length;
     } else {

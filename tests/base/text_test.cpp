@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
 #include "base/encoding.h"
 #include "base/error.h"
 #include "base/format.h"
@@ -207,6 +210,35 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
     EXPECT_EQ(Pattern(expression).MatchesWhole(text), matches) << expression << " " << text;
   }
   EXPECT_THROW(Pattern(R"([\w)"), ArgumentError);
+}
+
+// In ASCII text our word characters are PCRE2's, so there every pattern must match as PCRE2 itself would match it.
+TEST(Pattern, KeepsTheMeaningOfEveryConstructInAsciiText) {
+  const auto pcre2Matches = [](const std::string& expression, const std::string& text) {
+    int error = 0;
+    size_t offset = 0;
+    const std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> code(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.c_str()), expression.size(), PCRE2_UTF | PCRE2_UCP,
+                      &error, &offset, nullptr),
+        pcre2_code_free);
+    if (!code) return std::optional<bool>{};
+    const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data(
+        pcre2_match_data_create_from_pattern(code.get(), nullptr), pcre2_match_data_free);
+    return std::optional{pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(text.c_str()), text.size(), 0,
+                                     PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.get(), nullptr) >= 0};
+  };
+  const std::vector<std::string> texts{"[x]a]", "=a=]!]", "[a:]]", "a[:b1", "ab=]", "[ab.]", ".ab.]", "[.]",
+                                       "..]a",  "[]a",    "=a=]!", "[=]",   "a",    ".",     ":a]",   "[:a"};
+  for (const std::string expression :
+       {R"([[.]\w+\.])", R"([[.].]\w])", R"([[=]\w=]\W])", R"([[:]\w:]+)", R"([[.a\].]\w]+)", R"([[:alpha:]\W]+)",
+        R"([^[:alpha:]\w])", R"([[.\w]+)", R"([a[:b[:digit:]]+)", R"([\w[.]+\W)", R"([^\W[=]\w=])"}) {
+    if (!pcre2Matches(expression, "")) {
+      EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
+      continue;
+    }
+    for (const std::string& text : texts)
+      EXPECT_EQ(Pattern(expression).MatchesWhole(text), pcre2Matches(expression, text)) << expression << " " << text;
+  }
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
