@@ -1,5 +1,6 @@
 #include "agents/channel_test.h"
 #include "agents/pay/channel_pay_agents.h"
+#include "agents/pay/pay_way_panel.h"
 #include "agents/pay/payer_max_agents.h"
 #include "base/files.h"
 #include "base/json/json.h"
@@ -360,8 +361,14 @@ TEST_F(PayWayChooser, ShowsTheIconsOfTheAtlasAndWarnsOnceForEachButtonWithoutIt)
     const auto choice = Launch();
     EXPECT_EQ(Icons(), icons);
     EXPECT_EQ(runtime.Log().Count(kMissing) - warnings, file ? 0 : 3);
+    // The window's memory outlives it while anyone holds it; its atlas does not.
+    const Ref<Module::PingXXPayWayPanel> panel =
+        Scene::Instance().Find("PingXXPayWayPanel")->Require<Module::PingXXPayWayPanel>();
+    const std::weak_ptr<const Ui::SpriteAtlas> held = panel->Atlas();
+    EXPECT_EQ(held.expired(), !file);
     Player::Click("BackButton");
     EXPECT_EQ(Outcome(choice), R"(Cancel{"Channel":"","ClientIp":""})");
+    EXPECT_TRUE(held.expired());
   }
 }
 

@@ -227,19 +227,21 @@ TEST_F(Launcher, TakesContentArchivesOverPlainHttpOnlyWhenTheBuildSaysSo) {
   const std::string kept = "Module 1.0.0 is running, game version 1.0.0";
   const std::string taken = "Module 1.0.0 is running, game version 1.0.1";
 
-  // Each refusal leaves the game version as it was, so the next start offers the same update again.
-  for (const auto& [url, allowed, versions, files] : Rows<std::string, bool, std::string, std::set<std::string>>{
-           {plain.UrlOf("/content.zip"), false, kept, {"Android/kept"}},
+  // Each refusal leaves the game version as it was, so the next start offers the same update again. The first row
+  // leaves the build's settings as they are.
+  for (const auto& [url, allowed, versions, files] :
+       Rows<std::string, std::optional<bool>, std::string, std::set<std::string>>{
+           {plain.UrlOf("/content.zip"), std::nullopt, kept, {"Android/kept"}},
            {"https://cdn.example.test/moved/content.zip", false, kept, {"Android/kept"}},
            {"https://cdn.example.test/moved/content.zip", true, taken, {"Android/kept", "Android/planted"}}}) {
     const std::string refusal = url + ": http://plain.example.test is not an HTTPS address.";
     const int refusals = runtime.Log().Count(refusal);
-    runtime->Settings().AllowPlainHttpArchives = allowed;
+    if (allowed) runtime->Settings().AllowPlainHttpArchives = *allowed;
     hotfix = {.AssetsUpdateInfo = {{.cdn = url, .version = "1.0.1"}}, .lastVersion = "1.0.1"};
     Confirm();
     EXPECT_EQ(RunningVersions(), versions) << url;
     EXPECT_EQ(DataFiles(), files) << url;
-    EXPECT_EQ(runtime.Log().Count(refusal), refusals + (allowed ? 0 : 1)) << url;
+    EXPECT_EQ(runtime.Log().Count(refusal), refusals + (allowed.value_or(false) ? 0 : 1)) << url;
   }
   EXPECT_EQ(plain.RequestCount(), 1u);
 

@@ -33,6 +33,8 @@ class PingXXPayWayPanel : public Component {
   void InitButton(const PayWayConfigInfo& wallet);
   void OnClickCloseBtn();
   void CloseView();
+  /// The wallets' icons while the window lives; none once it is destroyed, however long it is held on to.
+  const std::shared_ptr<const Ui::SpriteAtlas>& Atlas() const { return atlas; }
 
  private:
   void OnCreate() override;
