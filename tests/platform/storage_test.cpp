@@ -120,7 +120,7 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
             if (what == First::Read) use(what);
           }
         }
-        EXPECT_EQ(ReadFileBytes(store), damage) << "left in place";
+        EXPECT_TRUE(ReadFileBytes(store) == damage) << "left in place";
         EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
                     testing::ElementsAre(testing::HasSubstr("and cannot be set aside: Is a directory")))
             << "once";
@@ -130,7 +130,7 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
       } else {
         use(first);
       }
-      EXPECT_EQ(ReadFileBytes(folder / aside), damage);
+      EXPECT_TRUE(ReadFileBytes(folder / aside) == damage);
       EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
                   testing::ElementsAre(testing::AllOf(testing::HasSubstr("damaged"), testing::HasSubstr(aside))));
       Preferences::Instance().SetString("language", "Korean");

@@ -161,8 +161,7 @@ class Preferences::Database {
   }
 
   // Moves the damaged store and its journal aside, under a name that says so, and leaves their place to a fresh store.
-  // Where either cannot be moved, both stay where they are: a journal left behind would be taken for the fresh
-  // store's, and is lost with it.
+  // Where either cannot be moved, both stay where they are: a journal left beside a fresh store is lost.
   bool SetAside() {
     namespace fs = std::filesystem;
     connection_.reset();
