@@ -1,6 +1,7 @@
 #include <csignal>
 #include <set>
 
+#include <fmt/chrono.h>
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 
@@ -85,20 +86,28 @@ TEST(FullDiskInUpdate, EndsItWithAnErrorAndKeepsTheEarlierVersion) {
   EXPECT_EQ(app.Play(), "1.0.3") << "there is room again";
 }
 
-enum class Before { FirstStart, LaterStart, DamagedStore };
+/// What the launcher finds. The store is damaged in its header, or only in its table, which a read meets.
+enum class Before { FirstStart, LaterStart, DamagedStore, DamagedTable };
 
 TEST(FullDiskAtStart, StartsTheGameWithoutItsPreferencesAndUpdatesOnceThereIsRoom) {
   constexpr const char* kConfigurations = "/Configurator/Configurations";
-  const auto update_files = [](Before before, std::optional<rlim_t> room) {
+  const auto update_files = [](Before before, std::optional<rlim_t> room, bool unmovable) {
     Sandbox::Backend backend;
     TestRuntime runtime;
     SampleApp app(runtime, backend);
     const fs::path store = runtime->Folders().Internal / "preferences.db";
+    const bool damaged = before == Before::DamagedStore || before == Before::DamagedTable;
     if (before != Before::FirstStart) app.Play();
-    if (before == Before::DamagedStore) {
+    if (damaged) {
       runtime.Shutdown();
-      ReplaceFile(store, std::string(8192, '?'), FileAccess::OwnerOnly);
+      std::string bytes = ReadFileBytes(store);
+      std::fill(bytes.begin() + (before == Before::DamagedStore ? 0 : 4096), bytes.end(), '?');
+      ReplaceFile(store, bytes, FileAccess::OwnerOnly);
     }
+    // A folder where the damaged file would go keeps it in its place.
+    const fs::path aside = fs::path(store) +=
+        fmt::format(".damaged-{:%Y%m%dT%H%M%SZ}", std::chrono::floor<std::chrono::seconds>(runtime.Clock().WallTime()));
+    if (unmovable) fs::create_directory(aside);
     {
       // The loader keeps the game's module in memory, which this fault would limit as it limits a file.
       std::optional<FullDisk> full;
@@ -114,41 +123,129 @@ TEST(FullDiskAtStart, StartsTheGameWithoutItsPreferencesAndUpdatesOnceThereIsRoo
       EXPECT_EQ(backend.Server.RequestCount(kConfigurations), before == Before::FirstStart ? 1u : 2u);
       const auto errors = runtime.Log().Lines(LogLevel::Error);
       EXPECT_EQ(std::ranges::count_if(errors, [](const std::string& line) { return Contains(line, "preferences"); }),
-                room || before == Before::DamagedStore ? 1 : 0)
+                room || damaged ? 1 : 0)
           << "logged once, not per read";
+      EXPECT_EQ(FileExists(aside), damaged && !unmovable);
     }
+    if (unmovable) fs::remove(aside);
     const Boot::HotfixConfig update = Sandbox::PublishSampleUpdate(backend.Cdn);
     backend.Operations.SetUpdateConfig({.Hotfix = update});
     EXPECT_EQ(app.Play(), update.lastVersion) << "there is room again";
     return app.DataFiles();
   };
 
-  const auto usual = update_files(Before::FirstStart, std::nullopt);
-  for (const auto& [before, room] : Rows<Before, std::optional<rlim_t>>{{Before::FirstStart, 2},
-                                                                        {Before::FirstStart, 16 << 10},
-                                                                        {Before::LaterStart, 2},
-                                                                        {Before::LaterStart, 16 << 10},
-                                                                        {Before::DamagedStore, std::nullopt}}) {
-    SCOPED_TRACE(fmt::format("{} with {} bytes of room", static_cast<int>(before), room.value_or(-1)));
-    EXPECT_EQ(update_files(before, room), usual);
+  const auto usual = update_files(Before::FirstStart, std::nullopt, false);
+  for (const auto& [before, room, unmovable] :
+       Rows<Before, std::optional<rlim_t>, bool>{{Before::FirstStart, 2, false},
+                                                 {Before::FirstStart, 16 << 10, false},
+                                                 {Before::LaterStart, 2, false},
+                                                 {Before::LaterStart, 16 << 10, false},
+                                                 {Before::DamagedStore, std::nullopt, false},
+                                                 {Before::DamagedStore, std::nullopt, true},
+                                                 {Before::DamagedTable, std::nullopt, false},
+                                                 {Before::DamagedTable, std::nullopt, true}}) {
+    SCOPED_TRACE(fmt::format("{} with {} bytes of room{}", static_cast<int>(before), room.value_or(-1),
+                             unmovable ? ", unmovable" : ""));
+    EXPECT_EQ(update_files(before, room, unmovable), usual);
   }
 }
 
 TEST(FullDiskAtStart, ReadsThePreferencesAndWritesThemAgainOnceThereIsRoom) {
-  TestRuntime runtime;
-  for (const rlim_t room : {2, 16 << 10}) {
-    Preferences::Instance().SetString("text", "earlier");
-    runtime.Restart();
+  // Where there are none yet, they cannot be opened at all; where there are, this process keeps them to itself.
+  for (const auto& [earlier, room] : Rows<std::string, rlim_t>{{"earlier", 2}, {"earlier", 16 << 10}, {"", 2}}) {
+    SCOPED_TRACE(fmt::format("'{}' with {} bytes of room", earlier, room));
+    TestRuntime runtime;
+    const fs::path store = runtime->Folders().Internal / "preferences.db";
+    if (!earlier.empty()) {
+      Preferences::Instance().SetString("text", earlier);
+      runtime.Restart();
+    }
     {
       const FullDisk full(room);
-      EXPECT_EQ(Preferences::Instance().GetString("text"), "earlier") << room;
+      EXPECT_EQ(Preferences::Instance().GetString("text"), earlier);
       EXPECT_THROW(Preferences::Instance().SetString("text", std::string(50'000, 'x')), IoError);
-      EXPECT_EQ(Preferences::Instance().GetString("text"), "earlier");
+      EXPECT_EQ(Preferences::Instance().GetString("text"), earlier);
     }
     Preferences::Instance().SetString("text", "later");
     EXPECT_EQ(Preferences::Instance().GetString("text"), "later");
+    EXPECT_EQ(runtime.Log().Count("in full use again"), 1);
+    {
+      Preferences other(store);
+      EXPECT_EQ(other.GetString("text"), "later") << "shared again";
+      other.SetString("text", "from another connection");
+    }
+    EXPECT_EQ(Preferences::Instance().GetString("text"), "from another connection");
     runtime.Restart();
-    EXPECT_EQ(Preferences::Instance().GetString("text"), "later") << "in full use again";
+    EXPECT_EQ(Preferences::Instance().GetString("text"), "from another connection");
+  }
+}
+
+/// Ends the process as a kill would, with its files as they are: the store's journal holds what was written last.
+void Kill(TestRuntime& runtime) {
+  const fs::path folder = runtime->Folders().Internal;
+  const TempFolder left;
+  fs::copy(folder, left / "copy", fs::copy_options::recursive);
+  runtime.Shutdown();
+  fs::remove_all(folder);
+  fs::rename(left / "copy", folder);
+}
+
+TEST(FullDiskAtStart, SetsADamagedStoreAsideWithItsJournalOrLeavesBothUntilTheyCanBeMoved) {
+  const std::string aside = "preferences.db.damaged-20240315T040000Z";
+  for (const auto& [write, taken] :
+       Rows<bool, std::string>{{false, ""}, {true, ""}, {false, aside}, {true, aside}, {false, aside + "-wal"}}) {
+    SCOPED_TRACE(fmt::format("{} first, '{}' taken", write ? "a write" : "a read", taken));
+    TestRuntime runtime;
+    const fs::path folder = runtime->Folders().Internal;
+    const fs::path store = folder / "preferences.db";
+    const auto beside = [&](std::string_view suffix) { return fs::path(store) += suffix; };
+    Preferences::Instance().SetString("language", "Japanese");
+    for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
+    runtime.Restart();
+    Preferences::Instance().SetString("text", "in the journal");
+    Kill(runtime);
+    // Only a statement meets the damage, on a page that the journal does not hold.
+    std::string bytes = ReadFileBytes(store);
+    std::fill(bytes.begin() + 4096, bytes.end(), 'x');
+    ReplaceFile(store, bytes, FileAccess::OwnerOnly);
+    const std::string journal = ReadFileBytes(beside("-wal"));
+    if (!taken.empty()) fs::create_directory(folder / taken);  // for root too
+    runtime.Restart();
+    runtime.Log().Clear();
+    std::optional<std::set<std::string>> when_set_aside;
+    const Subscription watch = runtime->Logged.Subscribe([&](const LogEntry& entry) {
+      if (!Contains(entry.Text, "a fresh store begins")) return;
+      when_set_aside.emplace();
+      for (const auto& file : fs::directory_iterator(folder)) when_set_aside->insert(file.path().filename());
+    });
+
+    {
+      // The index of the journal cannot grow, so the store is held alone, and its journal stays beside it.
+      const FullDisk full;
+      for (int time = 0; time < 3; ++time) {
+        if (write) EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
+        EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+        if (!write) EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
+      }
+      EXPECT_TRUE(runtime.Log().Contains("keeps them to itself"));
+      if (taken.empty()) {
+        EXPECT_TRUE(when_set_aside);
+      } else {
+        EXPECT_FALSE(when_set_aside);
+        EXPECT_TRUE(ReadFileBytes(store) == bytes) << "both left as they were";
+        EXPECT_TRUE(ReadFileBytes(beside("-wal")) == journal);
+        EXPECT_EQ(runtime.Log().Count("cannot be set aside"), 1);
+      }
+    }
+    if (!taken.empty()) fs::remove(folder / taken);
+    Preferences::Instance().SetString("language", "Korean");
+    EXPECT_EQ(when_set_aside, (std::set<std::string>{aside, aside + "-wal"})) << "no stale journal or index";
+    EXPECT_TRUE(ReadFileBytes(folder / aside) == bytes);
+    EXPECT_TRUE(ReadFileBytes(folder / (aside + "-wal")) == journal);
+    EXPECT_EQ(runtime.Log().Count("a fresh store begins"), 1) << "the fresh one stays";
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+    EXPECT_EQ(Preferences::Instance().GetString("text", "fallback"), "fallback");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "platform/storage/key_store.h"
 #include "platform/storage/preferences.h"
+#include "support/rows.h"
 #include "support/test_runtime.h"
 
 namespace Tavimor {
@@ -73,26 +74,71 @@ TEST(Preferences, ServeSeveralThreads) {
   }
 }
 
-TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStore) {
-  TestRuntime runtime;
-  const fs::path file = runtime->Folders().Internal / "preferences.db";
-  const std::string junk(4096, 'x');
-  for (const char* aside : {"preferences.db.damaged-20240315T040000Z", "preferences.db.damaged-20240315T040000Z-2"}) {
-    Preferences::Instance().SetString("language", "Japanese");
-    runtime.Shutdown();
-    ReplaceFile(file, junk, FileAccess::OwnerOnly);
-    runtime.Restart();
-    runtime.Log().Clear();
+enum class Damaged { Header, Table };
 
-    EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
-    EXPECT_EQ(ReadFileBytes(file.parent_path() / aside), junk);
-    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
-                testing::ElementsAre(testing::AllOf(testing::HasSubstr("damaged"), testing::HasSubstr(aside))));
-    Preferences::Instance().SetString("language", "Korean");
-    runtime.Restart();
-    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean") << "a fresh store";
+// The header and the schema are on the first page, of 4 KiB: with that one sound, the store opens, and only a
+// statement meets the damage.
+void Damage(const fs::path& store, Damaged damaged) {
+  std::string bytes = ReadFileBytes(store);
+  std::fill(bytes.begin() + (damaged == Damaged::Header ? 0 : 4096), bytes.end(), 'x');
+  ReplaceFile(store, bytes, FileAccess::OwnerOnly);
+}
+
+TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
+  enum class First { Read, Write };
+  for (const auto& [damaged, first, refused] :
+       Testing::Rows<Damaged, First, bool>{{Damaged::Header, First::Read, false},
+                                           {Damaged::Header, First::Read, true},
+                                           {Damaged::Table, First::Read, false},
+                                           {Damaged::Table, First::Write, false},
+                                           {Damaged::Table, First::Read, true},
+                                           {Damaged::Table, First::Write, true}}) {
+    SCOPED_TRACE(fmt::format("damage in the {}, met by a {}, {}", damaged == Damaged::Header ? "header" : "table",
+                             first == First::Read ? "read" : "write", refused ? "refused" : "allowed"));
+    TestRuntime runtime;
+    const fs::path folder = runtime->Folders().Internal;
+    const fs::path store = folder / "preferences.db";
+    const auto use = [&](First what) {
+      if (what == First::Write) return Preferences::Instance().SetString("language", "Korean");
+      EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+    };
+    // The second time, the first one set aside has the name that the clock gives.
+    for (const char* aside : {"preferences.db.damaged-20240315T040000Z", "preferences.db.damaged-20240315T040000Z-2"}) {
+      Preferences::Instance().SetString("language", "Japanese");
+      runtime.Shutdown();
+      Damage(store, damaged);
+      const std::string damage = ReadFileBytes(store);
+      // The name is taken, for root too.
+      if (refused) fs::create_directory(folder / aside);
+      runtime.Restart();
+      runtime.Log().Clear();
+
+      if (refused) {
+        for (int time = 0; time < 3; ++time) {
+          for (const First what : {first, first == First::Read ? First::Write : First::Read}) {
+            if (what == First::Write) EXPECT_THROW(use(what), IoError);
+            if (what == First::Read) use(what);
+          }
+        }
+        EXPECT_TRUE(ReadFileBytes(store) == damage) << "left in place";
+        EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
+                    testing::ElementsAre(testing::HasSubstr("and cannot be set aside: Is a directory")))
+            << "once";
+        fs::remove(folder / aside);
+        runtime.Log().Clear();
+        use(First::Write);
+      } else {
+        use(first);
+      }
+      EXPECT_TRUE(ReadFileBytes(folder / aside) == damage);
+      EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
+                  testing::ElementsAre(testing::AllOf(testing::HasSubstr("damaged"), testing::HasSubstr(aside))));
+      Preferences::Instance().SetString("language", "Korean");
+      runtime.Restart();
+      EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean") << "a fresh store";
+    }
+    ExpectOwnerOnlyFiles(folder);
   }
-  ExpectOwnerOnlyFiles(runtime->Folders().Internal);
 }
 
 TEST(PreferencesDeathTest, KeepWhatWasWrittenJustBeforeAKill) {

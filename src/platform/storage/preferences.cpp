@@ -92,43 +92,54 @@ class Preferences::Database {
     int Status;
   };
 
+  /// A damaged file that is still in its place.
+  struct Damage {
+    int Status;
+    bool Reported = false;
+  };
+
   static bool IsDamage(int status) {
     const int primary = status & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
   }
 
-  // Opens the store the best way it can be opened now. A damaged file is set aside, once, for a fresh store.
+  // Opens the store the best way it can be opened now. A file that stays damaged, because it cannot be set aside, is
+  // not opened at all: it has nothing sound to give.
   void Open() {
     connection_.reset();
-    for (bool damage_seen = false;;) {
+    mode_ = Mode::None;
+    for (const Mode mode : {Mode::Shared, Mode::Alone}) {
       try {
-        Connect(Mode::Shared);
-        mode_ = Mode::Shared;
-        if (degraded_) Log::Info("The preferences '{}' are in full use again", file_.native());
-        degraded_ = false;
-        return;
+        ConnectUndamaged(mode);
+        mode_ = mode;
+        break;
       } catch (const Failure& failure) {
-        if (IsDamage(failure.Status) && !damage_seen && SetAside(failure)) {
-          damage_seen = true;
-          continue;
-        }
-        unopened_ = failure.Status;
+        if (mode == Mode::Shared) unopened_ = failure.Status;
       }
-      break;
+      if (damage_) break;
     }
-    try {
-      Connect(Mode::Alone);
-      mode_ = Mode::Alone;
-    } catch (const Failure&) {
-      connection_.reset();
-      mode_ = Mode::None;
-    }
-    if (!degraded_) {
+    if (damage_) {
+      unopened_ = damage_->Status;  // set-aside has said so
+    } else if (mode_ == Mode::Shared) {
+      if (std::exchange(degraded_, false)) Log::Info("The preferences '{}' are in full use again", file_.native());
+    } else if (!std::exchange(degraded_, true)) {
       Log::Error("Cannot open the preferences '{}': {}. {}", file_.native(), sqlite3_errstr(unopened_),
                  mode_ == Mode::Alone ? "This process keeps them to itself until they can be shared."
                                       : "Each read gives its default until they can be opened.");
     }
-    degraded_ = true;
+  }
+
+  // Connects, and where the file proves damaged, sets it aside and connects to a fresh store, once.
+  void ConnectUndamaged(Mode mode) {
+    for (bool fresh = false;; fresh = true) {
+      if (damage_ && !SetAside()) throw Failure(file_, damage_->Status);
+      try {
+        return Connect(mode);
+      } catch (const Failure& failure) {
+        if (fresh || !IsDamage(failure.Status)) throw;
+        damage_ = Damage{failure.Status};
+      }
+    }
   }
 
   void Connect(Mode mode) {
@@ -149,8 +160,9 @@ class Preferences::Database {
     Check(sqlite3_exec(opened, kSetUp, nullptr, nullptr, nullptr));
   }
 
-  // Moves a damaged store and its journal aside, under a name that says so, and leaves their place to a fresh store.
-  bool SetAside(const Failure& failure) {
+  // Moves the damaged store and its journal aside, under a name that says so, and leaves their place to a fresh store.
+  // Where either cannot be moved, both stay where they are: a journal left beside a fresh store is lost.
+  bool SetAside() {
     namespace fs = std::filesystem;
     connection_.reset();
     const Runtime* runtime = Runtime::TryCurrent();
@@ -159,22 +171,32 @@ class Preferences::Database {
     const std::string mark = fmt::format(".damaged-{:%Y%m%dT%H%M%SZ}", now);
     fs::path aside = fs::path(file_) += mark;
     for (int count = 2; FileExists(aside); ++count) aside = fs::path(file_) += fmt::format("{}-{}", mark, count);
+    const auto journal = [](fs::path store) { return store += "-wal"; };
 
     std::error_code error;
-    fs::rename(file_, aside, error);
+    fs::rename(journal(file_), journal(aside), error);
+    const bool journal_moved = !error;
+    if (error == std::errc::no_such_file_or_directory) error.clear();
+    if (!error) {
+      fs::rename(file_, aside, error);
+      std::error_code ignored;
+      if (error && journal_moved) fs::rename(journal(aside), journal(file_), ignored);
+    }
     if (error) {
-      // Each read tries again, and says so only the first time.
-      if (!std::exchange(aside_refused_, true)) {
-        Log::Error("The preferences '{}' are damaged ({}), and cannot be set aside: {}", file_.native(),
-                   sqlite3_errstr(failure.Status), error.message());
+      // Each use of the store tries again, and this is said only the first time.
+      if (!std::exchange(damage_->Reported, true)) {
+        Log::Error(
+            "The preferences '{}' are damaged ({}), and cannot be set aside: {}. Each read gives its default, "
+            "and each write fails, until they can be.",
+            file_.native(), sqlite3_errstr(damage_->Status), error.message());
       }
       return false;
     }
-    // The journal belongs with the store it was written for; the index is rebuilt from the two.
-    fs::rename(fs::path(file_) += "-wal", fs::path(aside) += "-wal", error);
+    // The index is rebuilt from a store and its journal.
     fs::remove(fs::path(file_) += "-shm", error);
     Log::Error("The preferences '{}' are damaged ({}). They are kept as '{}', and a fresh store begins.",
-               file_.native(), sqlite3_errstr(failure.Status), aside.filename().native());
+               file_.native(), sqlite3_errstr(damage_->Status), aside.filename().native());
+    damage_.reset();
     return true;
   }
 
@@ -188,7 +210,8 @@ class Preferences::Database {
       try {
         return Step(sql, parameters);
       } catch (const Failure& failure) {
-        if (fresh || !IsDamage(failure.Status) || !SetAside(failure)) throw;
+        if (fresh || !IsDamage(failure.Status)) throw;
+        damage_ = Damage{failure.Status};
       }
       Open();
     }
@@ -217,7 +240,7 @@ class Preferences::Database {
   int unopened_ = SQLITE_OK;
   // Whether the store has been logged as not fully usable, so that it is logged once.
   bool degraded_ = false;
-  bool aside_refused_ = false;
+  std::optional<Damage> damage_;
 };
 
 Preferences& Preferences::Instance() { return Runtime::Current().Get<Preferences>(); }

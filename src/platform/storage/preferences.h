@@ -14,7 +14,8 @@ namespace Tavimor {
 /// The game must start whatever state the disk is in, so a store that cannot be opened fails only its writes: a full
 /// disk still lets it be read, and one that cannot be read at all gives each read its fallback, with one line in the
 /// log. Each write tries again to open it fully. A damaged file is the one loss: it is set aside beside the store,
-/// as "<name>.damaged-<UTC time>", and a fresh store begins.
+/// as "<name>.damaged-<UTC time>", and a fresh store begins. Until it can be moved, it is a store that cannot be
+/// opened.
 ///
 /// A key holds a text, an integer or a float. Asked for another of the three, it gives the fallback.
 class Preferences {
