@@ -22,6 +22,10 @@ using ViviRor::Config::EngineAccountAgent;
 using enum UniversalSdkType;
 
 constexpr const char* kMail = "mailbox-attachments";
+constexpr const char* kPhone = "13800138000";
+
+/// What the guest does before the account ends: each registration changes the login status, and none the user.
+BOOST_DEFINE_ENUM_CLASS(Before, Nothing, ARegistrationByEmail, ARegistrationByPhoneWithAWrongCode, ARegistrationByPhone)
 
 ViviRor::Config::GameConfig ConfigWithChannel() {
   auto config = DefaultGameConfig();
@@ -56,6 +60,30 @@ class GuestWithPushes {
   }
 
   static AccountStateManager& Manager() { return *AccountStateManager::TryInstance(); }
+
+  /// The guest stays the user who holds the session, in the status that the registration leaves.
+  void Do(Before before) {
+    auto& passwords = runtime->Get<PasswordAuthService>();
+    switch (before) {
+      case Before::Nothing:
+        return;
+      case Before::ARegistrationByEmail:
+        EXPECT_TRUE(runtime.Await(passwords.BaseRegister("new@example.test", "", TestAccounts::kPassword)).Ok);
+        break;
+      case Before::ARegistrationByPhoneWithAWrongCode:
+        EXPECT_FALSE(runtime.Await(passwords.BaseRegister(kPhone, "000000", TestAccounts::kPassword)).Ok);
+        break;
+      case Before::ARegistrationByPhone:
+        EXPECT_TRUE(runtime.Await(passwords.SendSmsCode(kPhone)).Ok);
+        EXPECT_TRUE(
+            runtime.Await(passwords.BaseRegister(kPhone, backend.Accounts.CodeSentTo(kPhone), TestAccounts::kPassword))
+                .Ok);
+        break;
+    }
+    EXPECT_NE(Manager().State->Status, LoginStatus::LoggedIn);
+    EXPECT_EQ(Manager().State->User.Id, user);
+    EXPECT_EQ(Manager().State->Session.Token, token);
+  }
 
   /// Waits until the broker has seen the guest's connection end, and then until a push to the guest would have come.
   /// Nor is the guest's play counted any longer.
@@ -106,27 +134,67 @@ class GuestWithPushes {
   std::string token;
 };
 
+/// How the channel sign-in fails, after the session was revoked for it.
+BOOST_DEFINE_ENUM_CLASS(Failure, TheWindowIsClosed, TheServiceRefusesTheCredential, TheAgentThrows)
+
 TEST(AccountEnding, OfAFailedChannelSignInThatRevokedTheSessionIsALogout) {
-  for (const auto& [name, code] :
-       Rows<std::string, LoginErrorCode>{{"the player closes the channel's window", LoginErrorCode::NativeClientError},
-                                         {"the service refuses the credential", LoginErrorCode::InternalError}}) {
-    SCOPED_TRACE(name);
+  using enum Before;
+  using enum Failure;
+  for (const auto& [before, failure] : Rows<Before, Failure>{{Nothing, TheWindowIsClosed},
+                                                             {Nothing, TheServiceRefusesTheCredential},
+                                                             {Nothing, TheAgentThrows},
+                                                             {ARegistrationByEmail, TheWindowIsClosed},
+                                                             {ARegistrationByPhoneWithAWrongCode, TheWindowIsClosed},
+                                                             {ARegistrationByPhone, TheServiceRefusesTheCredential}}) {
+    SCOPED_TRACE(EnumName(failure) + " after " + EnumName(before));
     GuestWithPushes device;
+    device.Do(before);
     const TestHub::Agent channel = (*device.hub)->GetAccountAgent(TapTap);
-    if (code == LoginErrorCode::NativeClientError) {
-      device.hub->Reply(channel, "callLogin", "recvLoginFail", "closed");
-    } else {
-      device.hub->Reply(channel, "callLogin", "recvLogin", R"({"uid":"tap-7"})");
-      device.backend.Server.On("/UserAuth/Login", Reply{.Status = 503});
+    const auto signIn = [&] { return device.runtime.Await(device.sdk->Accounts->Login(TapTap)).Error.Error; };
+    switch (failure) {
+      case TheWindowIsClosed:
+        device.hub->Reply(channel, "callLogin", "recvLoginFail", "closed");
+        EXPECT_EQ(signIn(), LoginErrorCode::NativeClientError);
+        break;
+      case TheServiceRefusesTheCredential:
+        device.hub->Reply(channel, "callLogin", "recvLogin", R"({"uid":"tap-7"})");
+        device.backend.Server.On("/UserAuth/Login", Reply{.Status = 503});
+        EXPECT_EQ(signIn(), LoginErrorCode::InternalError);
+        break;
+      case TheAgentThrows:
+        device.hub->Android().Throw(channel->Owner().Name(), "callLogin", "no activity");
+        EXPECT_THROW(signIn(), Android::JavaError);
+        break;
     }
-    EXPECT_EQ(device.runtime.Await(device.sdk->Accounts->Login(TapTap)).Error.Error, code);
     device.runtime.Settle();  // the revocation is not waited for
     EXPECT_EQ(device.backend.Accounts.UserOfToken(device.token), std::nullopt) << "revoked";
     EXPECT_FALSE(GuestWithPushes::Manager().HasLoggedIn());
     EXPECT_THAT(device.logouts_on_main_thread, testing::ElementsAre(true));
+    // Nobody is left for the channel's own logout to sign out.
+    device.hub->Send(channel, "recvLogout");
+    EXPECT_EQ(device.logouts_on_main_thread.size(), 1u);
     device.ExpectNoRequestWithTheGuestsSession();
     device.ExpectNothingLeftOfTheGuest();
   }
+}
+
+TEST(AccountEnding, OfAFailedChannelSignInLeavesASignInThatCameInBetween) {
+  GuestWithPushes device;
+  device.backend.Accounts.AddAccount("next@example.test", TestAccounts::kPassword);
+  const TestHub::Agent channel = (*device.hub)->GetAccountAgent(TapTap);
+  const auto channelSignIn = device.sdk->Accounts->Login(TapTap);
+  device.runtime.Settle();  // the guest's session is revoked, and the channel's window stays open
+  auto& passwords = device.runtime->Get<PasswordAuthService>();
+  EXPECT_TRUE(device.runtime.Await(passwords.BaseLogin("next@example.test", TestAccounts::kPassword, true)).Ok);
+  const std::string next = GuestWithPushes::Manager().State->Session.Token;
+
+  device.hub->Send(channel, "recvLoginFail", "closed");
+  EXPECT_EQ(device.runtime.Await(channelSignIn).Error.Error, LoginErrorCode::NativeClientError);
+  EXPECT_TRUE(GuestWithPushes::Manager().HasLoggedIn());
+  EXPECT_EQ(GuestWithPushes::Manager().Core->Context->Token(), next);
+  EXPECT_NE(device.backend.Accounts.UserOfToken(next), std::nullopt);
+  EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
+  device.ExpectNothingLeftOfTheGuest();
 }
 
 TEST(AccountEnding, WithoutALogoutEventEndsThePushesAndNothingElseThatTheGameSees) {
@@ -150,13 +218,19 @@ TEST(AccountEnding, WithoutALogoutEventEndsThePushesAndNothingElseThatTheGameSee
 }
 
 TEST(AccountEnding, ByAnotherUsersSignInLeavesNothingOfTheEarlierUser) {
-  GuestWithPushes device;
-  device.backend.Accounts.AddAccount("next@example.test", TestAccounts::kPassword);
-  auto& passwords = device.runtime->Get<PasswordAuthService>();
-  EXPECT_TRUE(device.runtime.Await(passwords.BaseLogin("next@example.test", TestAccounts::kPassword, true)).Ok);
-  EXPECT_NE(GuestWithPushes::Manager().State->User.Id, device.user);
-  device.ExpectNothingLeftOfTheGuest();
-  EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
+  using enum Before;
+  for (const Before before :
+       {Nothing, ARegistrationByEmail, ARegistrationByPhoneWithAWrongCode, ARegistrationByPhone}) {
+    SCOPED_TRACE(EnumName(before));
+    GuestWithPushes device;
+    device.Do(before);
+    device.backend.Accounts.AddAccount("next@example.test", TestAccounts::kPassword);
+    auto& passwords = device.runtime->Get<PasswordAuthService>();
+    EXPECT_TRUE(device.runtime.Await(passwords.BaseLogin("next@example.test", TestAccounts::kPassword, true)).Ok);
+    EXPECT_NE(GuestWithPushes::Manager().State->User.Id, device.user);
+    device.ExpectNothingLeftOfTheGuest();
+    EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
+  }
 }
 
 }  // namespace
