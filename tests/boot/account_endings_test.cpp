@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "accounts/sdk/account_sdk.h"
+#include "accounts/sdk/password/account_sdk_controller.h"
 #include "accounts/sdk/password/password_auth_service.h"
 #include "backend/backend.h"
 #include "base/text.h"
@@ -195,6 +196,19 @@ TEST(AccountEnding, OfAFailedChannelSignInLeavesASignInThatCameInBetween) {
   EXPECT_NE(device.backend.Accounts.UserOfToken(next), std::nullopt);
   EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
   device.ExpectNothingLeftOfTheGuest();
+}
+
+TEST(AccountEnding, ByASignOutAfterARegistrationIsALogout) {
+  using enum Before;
+  for (const Before before : {ARegistrationByEmail, ARegistrationByPhoneWithAWrongCode, ARegistrationByPhone}) {
+    SCOPED_TRACE(EnumName(before));
+    GuestWithPushes device;
+    device.Do(before);
+    EXPECT_TRUE(AccountSdkController::LogoutAll().Ok);
+    EXPECT_FALSE(GuestWithPushes::Manager().HasLoggedIn());
+    EXPECT_THAT(device.logouts_on_main_thread, testing::ElementsAre(true));
+    device.ExpectNothingLeftOfTheGuest();
+  }
 }
 
 TEST(AccountEnding, WithoutALogoutEventEndsThePushesAndNothingElseThatTheGameSees) {
