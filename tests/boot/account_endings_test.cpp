@@ -25,8 +25,10 @@ using enum UniversalSdkType;
 constexpr const char* kMail = "mailbox-attachments";
 constexpr const char* kPhone = "13800138000";
 
-/// What the guest does before the account ends: each registration changes the login status, and none the user.
-BOOST_DEFINE_ENUM_CLASS(Before, Nothing, ARegistrationByEmail, ARegistrationByPhoneWithAWrongCode, ARegistrationByPhone)
+/// What comes before the account ends: each registration changes the login status, and none the user. The last is
+/// answered only once another user has signed in over the guest, and that user's account is the one that ends.
+BOOST_DEFINE_ENUM_CLASS(Before, Nothing, ARegistrationByEmail, ARegistrationByPhoneWithAWrongCode, ARegistrationByPhone,
+                        ARegistrationAnsweredAfterAnotherSignIn)
 
 ViviRor::Config::GameConfig ConfigWithChannel() {
   auto config = DefaultGameConfig();
@@ -54,10 +56,24 @@ class GuestWithPushes {
     EXPECT_TRUE(runtime.Await(sdk->Accounts->Login(Guest)).IsOk());
     user = Manager().State->User.Id;
     token = Manager().State->Session.Token;
-    backend.Push.Push(user, kMail, "for the guest");
-    runtime.PumpUntil([&] { return mails == 1; });
+    HearTheUser("for the guest");
+  }
+
+  /// Waits for a push to the user who is signed in, and counts their play.
+  void HearTheUser(const std::string& push) {
+    const int heard = mails;
+    backend.Push.Push(user, kMail, push);
+    runtime.PumpUntil([&] { return mails == heard + 1; });
     // Without clients, each of its tasks only says so in the log when it falls due.
     RealName::Utils::AntiAddictionPoller::Instance().StartPolling(nullptr, nullptr, 30);
+  }
+
+  /// By password, over the guest.
+  void SignInAnotherUser() {
+    backend.Accounts.AddAccount("next@example.test", TestAccounts::kPassword);
+    auto& passwords = runtime->Get<PasswordAuthService>();
+    EXPECT_TRUE(runtime.Await(passwords.BaseLogin("next@example.test", TestAccounts::kPassword, true)).Ok);
+    EXPECT_NE(Manager().State->User.Id, user);
   }
 
   static AccountStateManager& Manager() { return *AccountStateManager::TryInstance(); }
@@ -80,6 +96,21 @@ class GuestWithPushes {
             runtime.Await(passwords.BaseRegister(kPhone, backend.Accounts.CodeSentTo(kPhone), TestAccounts::kPassword))
                 .Ok);
         break;
+      case Before::ARegistrationAnsweredAfterAnotherSignIn: {
+        EXPECT_TRUE(runtime.Await(passwords.SendSmsCode(kPhone)).Ok);
+        backend.Server.StallNext("/UserAuth/RegisterByPhone");
+        Task<Outcome> registration =
+            passwords.BaseRegister(kPhone, backend.Accounts.CodeSentTo(kPhone), TestAccounts::kPassword);
+        runtime.PumpUntil([&] { return backend.Server.StalledCount() == 1; });
+        SignInAnotherUser();
+        // From here on the fixture follows that user in the guest's place.
+        user = Manager().State->User.Id;
+        token = Manager().State->Session.Token;
+        HearTheUser("for the next user");
+        backend.Server.Resume();
+        EXPECT_TRUE(runtime.Await(std::move(registration)).Ok);
+        break;
+      }
     }
     EXPECT_NE(Manager().State->Status, LoginStatus::LoggedIn);
     EXPECT_EQ(Manager().State->User.Id, user);
@@ -89,12 +120,13 @@ class GuestWithPushes {
   /// Waits until the broker has seen the guest's connection end, and then until a push to the guest would have come.
   /// Nor is the guest's play counted any longer.
   void ExpectNothingLeftOfTheGuest() {
+    const int heard = mails;
     runtime.PumpUntil([&] { return GuestsConnectionEnded(); });
     backend.Push.Push(user, kMail, "for whoever plays next");
     runtime.Log().Clear();
     const size_t asked = backend.Server.Requests().size();
     runtime.Advance(10min, 5s);
-    EXPECT_EQ(mails, 1);
+    EXPECT_EQ(mails, heard);
     EXPECT_FALSE(runtime.Log().Contains("for whoever plays next"));
     EXPECT_FALSE(runtime.Log().Contains("AntiAddictionPoller")) << "the play-time poller";
     EXPECT_EQ(backend.Server.Requests().size(), asked);
@@ -141,12 +173,14 @@ BOOST_DEFINE_ENUM_CLASS(Failure, TheWindowIsClosed, TheServiceRefusesTheCredenti
 TEST(AccountEnding, OfAFailedChannelSignInThatRevokedTheSessionIsALogout) {
   using enum Before;
   using enum Failure;
-  for (const auto& [before, failure] : Rows<Before, Failure>{{Nothing, TheWindowIsClosed},
-                                                             {Nothing, TheServiceRefusesTheCredential},
-                                                             {Nothing, TheAgentThrows},
-                                                             {ARegistrationByEmail, TheWindowIsClosed},
-                                                             {ARegistrationByPhoneWithAWrongCode, TheWindowIsClosed},
-                                                             {ARegistrationByPhone, TheServiceRefusesTheCredential}}) {
+  for (const auto& [before, failure] :
+       Rows<Before, Failure>{{Nothing, TheWindowIsClosed},
+                             {Nothing, TheServiceRefusesTheCredential},
+                             {Nothing, TheAgentThrows},
+                             {ARegistrationByEmail, TheWindowIsClosed},
+                             {ARegistrationByPhoneWithAWrongCode, TheWindowIsClosed},
+                             {ARegistrationByPhone, TheServiceRefusesTheCredential},
+                             {ARegistrationAnsweredAfterAnotherSignIn, TheWindowIsClosed}}) {
     SCOPED_TRACE(EnumName(failure) + " after " + EnumName(before));
     GuestWithPushes device;
     device.Do(before);
@@ -181,12 +215,10 @@ TEST(AccountEnding, OfAFailedChannelSignInThatRevokedTheSessionIsALogout) {
 
 TEST(AccountEnding, OfAFailedChannelSignInLeavesASignInThatCameInBetween) {
   GuestWithPushes device;
-  device.backend.Accounts.AddAccount("next@example.test", TestAccounts::kPassword);
   const TestHub::Agent channel = (*device.hub)->GetAccountAgent(TapTap);
   const auto channelSignIn = device.sdk->Accounts->Login(TapTap);
   device.runtime.Settle();  // the guest's session is revoked, and the channel's window stays open
-  auto& passwords = device.runtime->Get<PasswordAuthService>();
-  EXPECT_TRUE(device.runtime.Await(passwords.BaseLogin("next@example.test", TestAccounts::kPassword, true)).Ok);
+  device.SignInAnotherUser();
   const std::string next = GuestWithPushes::Manager().State->Session.Token;
 
   device.hub->Send(channel, "recvLoginFail", "closed");
@@ -200,7 +232,8 @@ TEST(AccountEnding, OfAFailedChannelSignInLeavesASignInThatCameInBetween) {
 
 TEST(AccountEnding, ByASignOutAfterARegistrationIsALogout) {
   using enum Before;
-  for (const Before before : {ARegistrationByEmail, ARegistrationByPhoneWithAWrongCode, ARegistrationByPhone}) {
+  for (const Before before : {ARegistrationByEmail, ARegistrationByPhoneWithAWrongCode, ARegistrationByPhone,
+                              ARegistrationAnsweredAfterAnotherSignIn}) {
     SCOPED_TRACE(EnumName(before));
     GuestWithPushes device;
     device.Do(before);
@@ -238,10 +271,7 @@ TEST(AccountEnding, ByAnotherUsersSignInLeavesNothingOfTheEarlierUser) {
     SCOPED_TRACE(EnumName(before));
     GuestWithPushes device;
     device.Do(before);
-    device.backend.Accounts.AddAccount("next@example.test", TestAccounts::kPassword);
-    auto& passwords = device.runtime->Get<PasswordAuthService>();
-    EXPECT_TRUE(device.runtime.Await(passwords.BaseLogin("next@example.test", TestAccounts::kPassword, true)).Ok);
-    EXPECT_NE(GuestWithPushes::Manager().State->User.Id, device.user);
+    device.SignInAnotherUser();
     device.ExpectNothingLeftOfTheGuest();
     EXPECT_THAT(device.logouts_on_main_thread, testing::IsEmpty());
   }
