@@ -78,7 +78,7 @@ class GuestWithPushes {
 
   static AccountStateManager& Manager() { return *AccountStateManager::TryInstance(); }
 
-  /// The guest stays the user who holds the session, in the status that the registration leaves.
+  /// Whoever is signed in stays so, with their session, in the status that the registration leaves.
   void Do(Before before) {
     auto& passwords = runtime->Get<PasswordAuthService>();
     switch (before) {
