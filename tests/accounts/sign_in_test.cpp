@@ -305,6 +305,7 @@ TEST_F(Renewal, ByTheStateManagerReportsTheServicesOwnCode) {
   EXPECT_EQ(State().User.Id, id);
   EXPECT_EQ(State().User.RemainingBanTime, 3600);
   EXPECT_TRUE(accounts->HasSession());
+  EXPECT_FALSE(Manager().HasLoggedIn()) << "the banned user and the stored session are held, but nobody signed in";
 }
 
 TEST_F(Logout, AsksFirstAndThenClearsTheAccount) {

@@ -113,10 +113,10 @@ Task<> TavimorService::ConnectToMessageBroker() {
   // Always, for a connection that the broker has ended still has the receivers of its user.
   client->Disconnect();
 
-  const SdkState state = Accounts ? *Accounts->StateManager->State : SdkState();
-  if (state.User.Id == 0 || state.Session.Token.empty()) {
+  if (!Accounts || !Accounts->StateManager->HasLoggedIn()) {
     throw InvalidOperationError("Nobody is signed in, so push messages stay off.");
   }
+  const SdkState state = *Accounts->StateManager->State;
   co_await ObserveOnMainThread(client->ConnectAsUser(state.User.Id, state.Session.Token));
   if (change != account_changes_) co_return;
 

@@ -74,6 +74,10 @@ ViviRor::Agent::AgentHub& AccountStateManager::Hub() const { return *Core->Agent
 
 // Signing in and out
 
+bool AccountStateManager::HasLoggedIn() const {
+  return signed_in_ && signed_in_->User == State->User.Id && signed_in_->Token == State->Session.Token;
+}
+
 void AccountStateManager::Login(UniversalSdkType loginBy, const LoginReply& reply) {
   Login(reply, {.LoginBy = loginBy});
 }
@@ -98,6 +102,7 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
   State->User = std::move(user);
   State->Session = std::move(session);
   State->CurrentLoginType = grantInfo.LoginBy;
+  signed_in_ = {State->User.Id, State->Session.Token};
   ListenForNativeLogout();
 }
 
@@ -111,6 +116,7 @@ void AccountStateManager::ExternalLogout() {
   State->User = {};
   State->Session = {};
   State->Status = LoginStatus::UnLogin;
+  signed_in_.reset();
   Core->Context->SetToken("");
   Events.OnAccountEnded();
   // The account has ended on this device whatever the disk says; only its stored copy may outlast it.
@@ -180,6 +186,7 @@ Task<LoginReply> AccountStateManager::FetchProfile() const {
 void AccountStateManager::CompleteRenewal(UniversalSdkType loginType, const LoginReply& reply) {
   State->User = User::From(reply);
   State->Status = LoginStatus::LoggedIn;
+  signed_in_ = {State->User.Id, State->Session.Token};
   ListenForNativeLogout();
   const auto success = AccountGenericResult::Ok({.SdkType = State->Session.LoginBy, .IsRenew = true});
   Events.OnRenewResultAction(success);

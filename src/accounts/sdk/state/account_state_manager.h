@@ -43,7 +43,9 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   AccountStateManager(std::shared_ptr<Services::Core::TavimorServiceCore> core,
                       std::shared_ptr<ViviRor::Config::GameConfig> config);
 
-  bool HasLoggedIn() const { return State->Status == LoginStatus::LoggedIn; }
+  /// Whether a user is signed in: from the sign-in or renewal that gave the state its user and session until an ending
+  /// takes them. The status does not tell, for a registration sets it while the user who holds the session stays.
+  bool HasLoggedIn() const;
   ViviRor::Agent::AgentHub& Hub() const;
 
   /// Records and stores a sign-in, and raises no event. An incomplete reply throws, and changes nothing.
@@ -91,6 +93,12 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   void onAgentLogout();
 
   Subscription native_logout_;
+  /// The user and the session token of the last sign-in or renewal, until an ending.
+  struct SignedIn {
+    int64_t User = 0;
+    std::string Token;
+  };
+  std::optional<SignedIn> signed_in_;
 };
 
 }  // namespace Tavimor::Services::Accounts::Sdk
