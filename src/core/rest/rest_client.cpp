@@ -74,9 +74,9 @@ class RestClient::Exchange {
     response_.Headers = std::move(answer->Headers);
     answer->Body.IgnoreError();  // a body that is wanted is awaited below, and its failure fails the call
     if (rules_.ProcessResponse) rules_.ProcessResponse(*http_, response_);
-    if (response_.Status == kOk && !reply) co_return;  // its body is not read
+    if (response_.Status == kOk && !reply) co_return;  // its body is drained, and the time-out still bounds that
     try {
-      response_.Body = co_await answer->Body;
+      response_.Body = co_await std::move(answer->Body);
     } catch (...) {
       FailToRead(std::current_exception());
     }
@@ -165,7 +165,11 @@ Http::Request RestClient::BuildRequest(const Arguments& arguments, bool expectsR
   } else if (request.Method != "GET") {
     request.Headers.Set("Content-Type", "application/json; charset=utf-8");
   }
-  if (expectsReply) request.Headers.Set("Accept", "application/json");
+  if (expectsReply) {
+    request.Headers.Set("Accept", "application/json");
+  } else {
+    request.UnreadBodyStatus = kOk;  // drained as it arrives, so that its connection is kept
+  }
   request.Headers.Set("Accept-Encoding", "gzip");
   return request;
 }

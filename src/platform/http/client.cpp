@@ -114,8 +114,9 @@ Task<Answer> Client::Begin(Request request, CancellationToken token) {
     if (token.IsCancelled() || !limit.IsCancelled()) throw;
     throw AsTimeout(cancelled);
   }
-  const Response& head = underway->Exchange->Head();
-  co_return Answer{.Status = head.Status, .Headers = head.Headers, .Body = ReadBody(std::move(*underway), limit)};
+  Response head = underway->Exchange->TakeHead();
+  co_return Answer{
+      .Status = head.Status, .Headers = std::move(head.Headers), .Body = ReadBody(std::move(*underway), limit)};
 }
 
 // `limit` is held so that the time-out keeps running until the body is in.

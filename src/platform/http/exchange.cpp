@@ -118,9 +118,11 @@ Response Exchange::TakeResponse() {
   }
   if (!has_headers_)
     throw RequestError(Failure::Receive, outgoing_->Target.Host + " closed the connection within the headers.");
-  if (unpacker_ && received_ > 0) unpacker_->Finish();
+  if (unpacker_ && received_ > 0 && !drained_) unpacker_->Finish();
   return std::move(response_);
 }
+
+Response Exchange::TakeHead() { return {.Status = response_.Status, .Headers = std::move(response_.Headers)}; }
 
 void Exchange::SetRequest() {
   const Request& request = outgoing_->Message;
@@ -229,8 +231,9 @@ void Exchange::ReceiveHeaderLine(std::string_view line) {
   response_.Status = static_cast<int>(status);
   has_headers_ = true;
   BeginDecoding();
-  if (!HasAnswer()) return;
-  head_ = {.Status = response_.Status, .Headers = response_.Headers};
+  if (IsRedirect(response_)) return;
+  has_answer_ = true;
+  drained_ = outgoing_->Message.UnreadBodyStatus == response_.Status && !GoesToSink();
   if (on_answer_) on_answer_();
 }
 
@@ -254,6 +257,7 @@ void Exchange::BeginDecoding() {
 void Exchange::ReceiveBody(std::string_view bytes) {
   received_ += std::ssize(bytes);
   if (outgoing_->Sink) outgoing_->Sink->Progress(GoesToSink() ? received_ : 0);
+  if (drained_) return;
   unpacker_ ? unpacker_->Write(bytes) : Deliver(bytes);
 }
 
