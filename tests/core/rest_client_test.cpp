@@ -299,7 +299,7 @@ TEST_F(RestFrame, ABodyThatNobodyReadsIsDrainedWithinTheTimeOutKeptNowhereAndKee
   backend.Client->SetTimeout(10s);
   backend.On("*", Reply{200, R"({"id":1})", {}, Mishap::StallInBody});
   runtime.Await(client.Refresh());
-  EXPECT_EQ(backend.StalledCount(), 1);
+  runtime.PumpUntil([&] { return backend.StalledCount() == 1; });  // the server holds the rest of the body
   EXPECT_EQ(runtime.AdvanceUntil([&] { return backend.StalledCount() == 0; }, 20s, 1s), 10s);
 }
 
