@@ -1,5 +1,7 @@
 #include "core/rest/rest_client.h"
 
+#include <span>
+
 #include <fmt/core.h>
 
 #include "base/gzip.h"
@@ -52,10 +54,11 @@ bool ContentIsGzipEncoded(const Http::Headers& headers) {
 class RestClient::Exchange {
  public:
   Exchange(const RestClient& client, const Endpoint& endpoint)
-      : http_(client._httpClient), settings_(client._settings), rules_(client.rules_) {
+      : http_(client._httpClient),
+        settings_(client._settings),
+        rules_(client.rules_),
+        endpointStatuses_(endpoint.Statuses) {
     rules_.Offline = endpoint.Offline.value_or(rules_.Offline);
-    rules_.Statuses.insert(rules_.Statuses.begin(), endpoint.Statuses.begin(), endpoint.Statuses.end());
-    rules_.Statuses.insert(rules_.Statuses.end(), std::begin(kUsualStatuses), std::end(kUsualStatuses));
   }
 
   Task<> Run(Http::Request request, CancellationToken token, std::optional<ReplySlot> reply) {
@@ -101,11 +104,15 @@ class RestClient::Exchange {
   }
 
   [[noreturn]] void FailWithStatus() const {
-    for (const auto& [status, message, hasErrorBody] : rules_.Statuses) {
-      if (status != response_.Status) continue;
-      if (!hasErrorBody) Fail(Answered(message, DecodeText(response_.Body)));
-      const auto read = [this](Json::Target body) { ReadObjectResponse({body, false}); };
-      std::rethrow_exception(rules_.Errors.WithBody(Answered(message, ""), read));
+    // The endpoint's own come first, then the client's, then the usual ones.
+    using Statuses = std::span<const DeclaredStatus>;
+    for (const Statuses declared : {Statuses(endpointStatuses_), Statuses(rules_.Statuses), Statuses(kUsualStatuses)}) {
+      for (const auto& [status, message, hasErrorBody] : declared) {
+        if (status != response_.Status) continue;
+        if (!hasErrorBody) Fail(Answered(message, DecodeText(response_.Body)));
+        const auto read = [this](Json::Target body) { ReadObjectResponse({body, false}); };
+        std::rethrow_exception(rules_.Errors.WithBody(Answered(message, ""), read));
+      }
     }
     Fail(Answered(fmt::format("The HTTP status code of the response was not expected ({}).", response_.Status),
                   HasContent(response_) ? std::optional(DecodeText(response_.Body)) : std::nullopt));
@@ -139,6 +146,7 @@ class RestClient::Exchange {
   std::shared_ptr<Http::Client> http_;
   Json::Options settings_;
   ClientRules rules_;
+  std::vector<DeclaredStatus> endpointStatuses_;
   Http::Response response_;
 };
 

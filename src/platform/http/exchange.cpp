@@ -137,9 +137,12 @@ void Exchange::SetRequest() {
   }
 
   // To libcurl "Name;" is an empty header, and "Name:" takes away one that it would add by itself.
+  std::string line;
   for (const auto& [name, values] : request.Headers) {
-    const std::string value = Join(values, ", ");
-    Append(header_lines_, IsBlank(value) ? name + ";" : name + ": " + value);
+    line.assign(name).append(": ");
+    for (std::string_view gap; const std::string& value : values) line.append(gap).append(value), gap = ", ";
+    if (IsBlank(std::string_view(line).substr(name.size() + 2))) line.assign(name).append(";");
+    Append(header_lines_, line);
   }
   for (const std::string name : {"Accept", "Content-Type", "Expect"})
     if (!request.Headers.Contains(name)) Append(header_lines_, name + ":");

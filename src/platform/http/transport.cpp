@@ -11,7 +11,10 @@ constexpr int kIdleWaitMilliseconds = 60'000;
 
 }  // namespace
 
-struct Transport::Transfer {
+struct Transport::Transfer : std::enable_shared_from_this<Transfer> {
+  Transfer(std::shared_ptr<Http::Exchange> exchange, Subscription pending)
+      : Exchange(std::move(exchange)), Pending(std::move(pending)) {}
+
   std::shared_ptr<Http::Exchange> Exchange;
   /// Ends once the exchange has closed.
   Subscription Pending;
@@ -51,10 +54,9 @@ Transport::Running Transport::Start(std::shared_ptr<Exchange> exchange, Cancella
   token.ThrowIfCancelled();
   until_answer.ThrowIfCancelled();
   const auto transfer = std::make_shared<Transfer>(std::move(exchange), runtime_.TrackWork());
-  transfer->Exchange->SetOnAnswer([this, weak = std::weak_ptr(transfer)] {
-    const auto transfer = weak.lock();  // it is running, so it is held
-    transfer->AnswerUnreported = true;
-    answered_.push_back(transfer);
+  transfer->Exchange->SetOnAnswer([this, running = transfer.get()] {  // it is running, so it is held
+    running->AnswerUnreported = true;
+    answered_.push_back(running->shared_from_this());
   });
   // A cancellation that comes before the opening is posted before it, and makes it end the exchange at once.
   transfer->WholeCancellation = CutShortOn(token, transfer, false);
@@ -111,10 +113,12 @@ void Transport::Work() {
 }
 
 void Transport::RunCommands() {
-  std::unique_lock lock(mutex_);
-  const auto commands = std::exchange(commands_, {});
-  lock.unlock();
-  for (const auto& command : commands) command();
+  {
+    const std::lock_guard lock(mutex_);
+    running_commands_.swap(commands_);
+  }
+  for (const auto& command : running_commands_) command();
+  running_commands_.clear();  // keeps its room for the next turn
 }
 
 void Transport::Open(const std::shared_ptr<Transfer>& transfer) {
