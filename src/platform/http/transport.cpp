@@ -1,5 +1,8 @@
 #include "platform/http/transport.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include "platform/runtime/runtime.h"
 
 namespace Tavimor::Http {
@@ -40,14 +43,18 @@ Transport& Transport::Instance() { return Runtime::Current().Get<Transport>(); }
 Transport::Transport()
     : runtime_(Runtime::Current()),
       default_connections_(std::make_shared<Connections>(&ServerCertificate::IsTrusted)),
-      multi_(curl_multi_init()) {
-  if (!multi_) throw Error("libcurl could not be set up.");
+      multi_(curl_multi_init()),
+      wake_(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+  if (!multi_ || wake_ < 0) throw Error("libcurl could not be set up.");
   curl_multi_setopt(multi_.get(), CURLMOPT_MAXCONNECTS, kMaxKeptConnections);
   thread_ = std::thread([this] { Work(); });
   stopping_ = runtime_.Stopping.Subscribe([this] { Stop(); });
 }
 
-Transport::~Transport() { Stop(); }
+Transport::~Transport() {
+  Stop();
+  close(wake_);
+}
 
 Transport::Running Transport::Start(std::shared_ptr<Exchange> exchange, CancellationToken token,
                                     CancellationToken until_answer) {
@@ -91,7 +98,9 @@ void Transport::Post(std::function<void()> command) {
     const std::lock_guard lock(mutex_);
     commands_.push_back(std::move(command));
   }
-  curl_multi_wakeup(multi_.get());
+  // An event counter wakes the I/O thread at less cost than the socket pair of curl_multi_wakeup.
+  constexpr uint64_t kOne = 1;
+  [[maybe_unused]] const ssize_t written = write(wake_, &kOne, sizeof kOne);  // fails only when the count is full
 }
 
 void Transport::Stop() {
@@ -107,7 +116,12 @@ void Transport::Work() {
     while (const CURLMsg* ended = curl_multi_info_read(multi_.get(), &count))
       Finish(ended->easy_handle, ended->data.result);
     ReportAnswers();
-    curl_multi_poll(multi_.get(), nullptr, 0, kIdleWaitMilliseconds, nullptr);
+    curl_waitfd posted{.fd = wake_, .events = CURL_WAIT_POLLIN, .revents = 0};
+    curl_multi_poll(multi_.get(), &posted, 1, kIdleWaitMilliseconds, nullptr);
+    if (posted.revents != 0) {
+      uint64_t posts = 0;
+      [[maybe_unused]] const ssize_t taken = read(wake_, &posts, sizeof posts);  // back to zero; the commands wait
+    }
   }
   while (!running_.empty()) Finish(running_.begin()->first, CURLE_ABORTED_BY_CALLBACK);
 }

@@ -60,6 +60,8 @@ class Transport {
   std::vector<std::function<void()>> commands_;
 
   Owned<CURLM, curl_multi_cleanup> multi_;
+  /// Counts the posts that the I/O thread has not yet seen.
+  const int wake_;
   std::vector<std::function<void()>> running_commands_;
   std::map<CURL*, std::shared_ptr<Transfer>> running_;
   /// The exchanges whose answers came in during this turn of the loop, to be reported at its end unless they closed.
