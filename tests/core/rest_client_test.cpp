@@ -283,6 +283,26 @@ TEST_F(RestFrame, AnAnswerThatHasBegunEndsTheCallWhateverTheCallerOrTheDeviceSay
   }
 }
 
+TEST_F(RestFrame, ABodyThatNobodyReadsIsDrainedWithinTheTimeOutKeptNowhereAndKeepsItsConnection) {
+  // Gzip members of a megabyte of zeros each, which unpack to more than may be kept in memory.
+  const std::string member = Gzip(std::string(1 << 20, '\0'));
+  std::string unpacks_too_large;
+  for (size_t unpacked = 0; unpacked <= kMaxUnpackedSize; unpacked += 1 << 20) unpacks_too_large += member;
+  backend.On("*", Reply{200, unpacks_too_large, {{"Content-Encoding", "gzip"}}});
+  runtime.Await(client.Refresh());
+  runtime.Settle();  // the rest of the body
+  runtime.Await(client.Refresh());
+  runtime.Settle();
+  EXPECT_EQ(backend.RequestCount(), 2);
+  EXPECT_EQ(backend.Handshakes(), 1);
+
+  backend.Client->SetTimeout(10s);
+  backend.On("*", Reply{200, R"({"id":1})", {}, Mishap::StallInBody});
+  runtime.Await(client.Refresh());
+  runtime.PumpUntil([&] { return backend.StalledCount() == 1; });  // the server holds the rest of the body
+  EXPECT_EQ(runtime.AdvanceUntil([&] { return backend.StalledCount() == 0; }, 20s, 1s), 10s);
+}
+
 TEST_F(RestFrame, OfflineCallsAreRefusedOrTriedAsTheirEndpointSays) {
   const NoteClient hopeful("", backend.Client, {.Offline = OfflineCheck::AfterFailedSend});
   GoOffline();

@@ -1,5 +1,7 @@
 #include "core/rest/rest_client.h"
 
+#include <span>
+
 #include <fmt/core.h>
 
 #include "base/gzip.h"
@@ -52,10 +54,11 @@ bool ContentIsGzipEncoded(const Http::Headers& headers) {
 class RestClient::Exchange {
  public:
   Exchange(const RestClient& client, const Endpoint& endpoint)
-      : http_(client._httpClient), settings_(client._settings), rules_(client.rules_) {
+      : http_(client._httpClient),
+        settings_(client._settings),
+        rules_(client.rules_),
+        endpointStatuses_(endpoint.Statuses) {
     rules_.Offline = endpoint.Offline.value_or(rules_.Offline);
-    rules_.Statuses.insert(rules_.Statuses.begin(), endpoint.Statuses.begin(), endpoint.Statuses.end());
-    rules_.Statuses.insert(rules_.Statuses.end(), std::begin(kUsualStatuses), std::end(kUsualStatuses));
   }
 
   Task<> Run(Http::Request request, CancellationToken token, std::optional<ReplySlot> reply) {
@@ -74,9 +77,9 @@ class RestClient::Exchange {
     response_.Headers = std::move(answer->Headers);
     answer->Body.IgnoreError();  // a body that is wanted is awaited below, and its failure fails the call
     if (rules_.ProcessResponse) rules_.ProcessResponse(*http_, response_);
-    if (response_.Status == kOk && !reply) co_return;  // its body is not read
+    if (response_.Status == kOk && !reply) co_return;  // its body is drained, and the time-out still bounds that
     try {
-      response_.Body = co_await answer->Body;
+      response_.Body = co_await std::move(answer->Body);
     } catch (...) {
       FailToRead(std::current_exception());
     }
@@ -101,11 +104,15 @@ class RestClient::Exchange {
   }
 
   [[noreturn]] void FailWithStatus() const {
-    for (const auto& [status, message, hasErrorBody] : rules_.Statuses) {
-      if (status != response_.Status) continue;
-      if (!hasErrorBody) Fail(Answered(message, DecodeText(response_.Body)));
-      const auto read = [this](Json::Target body) { ReadObjectResponse({body, false}); };
-      std::rethrow_exception(rules_.Errors.WithBody(Answered(message, ""), read));
+    // The endpoint's own come first, then the client's, then the usual ones.
+    using Statuses = std::span<const DeclaredStatus>;
+    for (const Statuses declared : {Statuses(endpointStatuses_), Statuses(rules_.Statuses), Statuses(kUsualStatuses)}) {
+      for (const auto& [status, message, hasErrorBody] : declared) {
+        if (status != response_.Status) continue;
+        if (!hasErrorBody) Fail(Answered(message, DecodeText(response_.Body)));
+        const auto read = [this](Json::Target body) { ReadObjectResponse({body, false}); };
+        std::rethrow_exception(rules_.Errors.WithBody(Answered(message, ""), read));
+      }
     }
     Fail(Answered(fmt::format("The HTTP status code of the response was not expected ({}).", response_.Status),
                   HasContent(response_) ? std::optional(DecodeText(response_.Body)) : std::nullopt));
@@ -139,6 +146,7 @@ class RestClient::Exchange {
   std::shared_ptr<Http::Client> http_;
   Json::Options settings_;
   ClientRules rules_;
+  std::vector<DeclaredStatus> endpointStatuses_;
   Http::Response response_;
 };
 
@@ -165,7 +173,11 @@ Http::Request RestClient::BuildRequest(const Arguments& arguments, bool expectsR
   } else if (request.Method != "GET") {
     request.Headers.Set("Content-Type", "application/json; charset=utf-8");
   }
-  if (expectsReply) request.Headers.Set("Accept", "application/json");
+  if (expectsReply) {
+    request.Headers.Set("Accept", "application/json");
+  } else {
+    request.UnreadBodyStatus = kOk;  // drained as it arrives, so that its connection is kept
+  }
   request.Headers.Set("Accept-Encoding", "gzip");
   return request;
 }

@@ -114,8 +114,9 @@ Task<Answer> Client::Begin(Request request, CancellationToken token) {
     if (token.IsCancelled() || !limit.IsCancelled()) throw;
     throw AsTimeout(cancelled);
   }
-  const Response& head = underway->Exchange->Head();
-  co_return Answer{.Status = head.Status, .Headers = head.Headers, .Body = ReadBody(std::move(*underway), limit)};
+  Response head = underway->Exchange->TakeHead();
+  co_return Answer{
+      .Status = head.Status, .Headers = std::move(head.Headers), .Body = ReadBody(std::move(*underway), limit)};
 }
 
 // `limit` is held so that the time-out keeps running until the body is in.
@@ -151,13 +152,26 @@ std::shared_ptr<Outgoing> Client::Prepare(Request request) const {
   if (request.Method.empty() || !std::ranges::all_of(request.Method, [](char c) { return c >= 'A' && c <= 'Z'; }))
     throw ArgumentError("The method of a request must be a word in capitals.");
 
-  Headers defaults = DefaultHeaders();
-  if (IsNamedBase(*target)) defaults.Set("Host", options_.BaseName);
-  for (const std::string& name : request.OmittedDefaults) defaults.Remove(name);
-  for (const auto& [name, values] : defaults) {
-    if (request.Headers.Contains(name)) continue;
-    for (const std::string& value : values) request.Headers.Add(name, value);
+  // The defaults are added in their order, under the lock rather than from a copy, and the base's name is the "Host".
+  const auto given = [&](std::string_view name) {
+    return request.Headers.Contains(name) ||
+           std::ranges::any_of(request.OmittedDefaults,
+                               [&](const std::string& omitted) { return EqualsIgnoreCase(omitted, name); });
+  };
+  const bool named_base = IsNamedBase(*target) && !given("Host");
+  bool named = false;
+  {
+    const std::lock_guard lock(mutex_);
+    for (const auto& [name, values] : default_headers_) {
+      if (named_base && EqualsIgnoreCase(name, "Host")) {
+        request.Headers.Add(name, options_.BaseName);
+        named = true;
+      } else if (!given(name)) {
+        for (const std::string& value : values) request.Headers.Add(name, value);
+      }
+    }
   }
+  if (named_base && !named) request.Headers.Add("Host", options_.BaseName);
   if (options_.Decompress) AcceptCodings(request.Headers);
 
   return std::make_shared<Outgoing>(

@@ -118,9 +118,11 @@ Response Exchange::TakeResponse() {
   }
   if (!has_headers_)
     throw RequestError(Failure::Receive, outgoing_->Target.Host + " closed the connection within the headers.");
-  if (unpacker_ && received_ > 0) unpacker_->Finish();
+  if (unpacker_ && received_ > 0 && !drained_) unpacker_->Finish();
   return std::move(response_);
 }
+
+Response Exchange::TakeHead() { return {.Status = response_.Status, .Headers = std::move(response_.Headers)}; }
 
 void Exchange::SetRequest() {
   const Request& request = outgoing_->Message;
@@ -135,9 +137,12 @@ void Exchange::SetRequest() {
   }
 
   // To libcurl "Name;" is an empty header, and "Name:" takes away one that it would add by itself.
+  std::string line;
   for (const auto& [name, values] : request.Headers) {
-    const std::string value = Join(values, ", ");
-    Append(header_lines_, IsBlank(value) ? name + ";" : name + ": " + value);
+    line.assign(name).append(": ");
+    for (std::string_view gap; const std::string& value : values) line.append(gap).append(value), gap = ", ";
+    if (IsBlank(std::string_view(line).substr(name.size() + 2))) line.assign(name).append(";");
+    Append(header_lines_, line);
   }
   for (const std::string name : {"Accept", "Content-Type", "Expect"})
     if (!request.Headers.Contains(name)) Append(header_lines_, name + ":");
@@ -229,8 +234,9 @@ void Exchange::ReceiveHeaderLine(std::string_view line) {
   response_.Status = static_cast<int>(status);
   has_headers_ = true;
   BeginDecoding();
-  if (!HasAnswer()) return;
-  head_ = {.Status = response_.Status, .Headers = response_.Headers};
+  if (IsRedirect(response_)) return;
+  has_answer_ = true;
+  drained_ = outgoing_->Message.UnreadBodyStatus == response_.Status && !GoesToSink();
   if (on_answer_) on_answer_();
 }
 
@@ -254,6 +260,7 @@ void Exchange::BeginDecoding() {
 void Exchange::ReceiveBody(std::string_view bytes) {
   received_ += std::ssize(bytes);
   if (outgoing_->Sink) outgoing_->Sink->Progress(GoesToSink() ? received_ : 0);
+  if (drained_) return;
   unpacker_ ? unpacker_->Write(bytes) : Deliver(bytes);
 }
 

@@ -76,12 +76,14 @@ class Exchange {
   CURL* Open();
   void Close(CURLcode result);
 
-  /// On the I/O thread, before Open: called there once the status and headers of an answer that is no redirect are in.
+  /// Before Open: called on the I/O thread, within libcurl, once the status and headers of an answer that is no
+  /// redirect are in.
   void SetOnAnswer(std::function<void()> callback) { on_answer_ = std::move(callback); }
   /// On the I/O thread: whether the status and headers of an answer that is no redirect are in.
-  bool HasAnswer() const { return has_headers_ && !IsRedirect(response_); }
-  /// The status and headers of that answer, without its body. From any thread once HasAnswer has been seen true.
-  const Response& Head() const { return head_; }
+  bool HasAnswer() const { return has_answer_; }
+  /// The status and headers of that answer, moved out, without its body. From any thread once the answer has been
+  /// reported: from then on the I/O thread touches only the body.
+  Response TakeHead();
 
   /// Only a kept connection was allowed, and there was none.
   bool LackedConnection() const { return lacked_connection_; }
@@ -113,8 +115,10 @@ class Exchange {
 
   std::function<void()> on_answer_;
   Response response_;
-  Response head_;
   bool has_headers_ = false;
+  bool has_answer_ = false;
+  /// The body is received and thrown away, undecoded.
+  bool drained_ = false;
   int64_t received_ = 0;
   std::optional<Unpacker> unpacker_;
   bool lacked_connection_ = false;

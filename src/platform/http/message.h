@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ struct Request {
   bool HttpsOnly = false;
   /// Unless it is 0, a download of any other length fails with Failure::Protocol.
   int64_t DownloadLength = 0;
+  /// The status of an answer whose body nobody reads. Such a body is received to its end and thrown away, undecoded and
+  /// kept nowhere, so that its connection can serve the next request; the answer comes with an empty body.
+  std::optional<int> UnreadBodyStatus;
 };
 
 struct Response {

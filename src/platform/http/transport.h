@@ -23,16 +23,16 @@ class Transport {
   /// An exchange under way. Both tasks end on the pool.
   struct Running {
     /// Ends with true once the status and headers of an answer that is no redirect are in; else, once the exchange has
-    /// closed, with false or as `Closed` does.
+    /// closed, with false or as `Closed` does. An answer that is complete by the time it would be reported is reported
+    /// with its close, in one step, and then `Closed` has ended first.
     Task<bool> Answered;
     /// Ends once the I/O thread has closed the exchange; with a CancelledError when a token cut it short.
     Task<> Closed;
   };
 
-  /// Starts `exchange`. `token` can cut it short at any time, `until_answer` only until `Answered` would end.
+  /// Starts `exchange`. `token` can cut it short at any time, `until_answer` only until the answer's headers are in on
+  /// the I/O thread, even where its cancellation was already on its way.
   Running Start(std::shared_ptr<Exchange> exchange, CancellationToken token, CancellationToken until_answer = {});
-  /// Ends on the pool once the I/O thread has closed the exchange, also when the token cut it short.
-  Task<> Run(std::shared_ptr<Exchange> exchange, CancellationToken token);
 
   /// The connections of the clients that have no certificate check of their own.
   std::shared_ptr<Connections> DefaultConnections() const;
@@ -41,8 +41,6 @@ class Transport {
  private:
   struct Transfer;
 
-  Task<bool> WaitForAnswer(std::shared_ptr<Transfer> transfer, CancellationToken until_answer);
-  Task<> WaitForClose(std::shared_ptr<Transfer> transfer, CancellationToken token);
   Subscription CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer, bool until_answer);
   void Post(std::function<void()> command);
   void Stop();
@@ -51,6 +49,8 @@ class Transport {
   void Work();
   void RunCommands();
   void Open(const std::shared_ptr<Transfer>& transfer);
+  void CutShort(const std::shared_ptr<Transfer>& transfer, bool until_answer);
+  void ReportAnswers();
   void Finish(CURL* handle, CURLcode result);
 
   Runtime& runtime_;
@@ -60,7 +60,12 @@ class Transport {
   std::vector<std::function<void()>> commands_;
 
   Owned<CURLM, curl_multi_cleanup> multi_;
+  /// Counts the posts that the I/O thread has not yet seen.
+  const int wake_;
+  std::vector<std::function<void()>> running_commands_;
   std::map<CURL*, std::shared_ptr<Transfer>> running_;
+  /// The exchanges whose answers came in during this turn of the loop, to be reported at its end unless they closed.
+  std::vector<std::shared_ptr<Transfer>> answered_;
   bool stopped_ = false;
   std::thread thread_;
   Subscription stopping_;

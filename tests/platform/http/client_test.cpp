@@ -1,5 +1,8 @@
 #include "platform/http/client.h"
 
+#include <atomic>
+#include <future>
+
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -203,6 +206,54 @@ TEST_F(HttpTest, CancellationEndsOnlyItsOwnRequest) {
   server.Resume();
   EXPECT_EQ(runtime.Await(other).Status, 200);
   EXPECT_EQ(server.RequestCount(), 2);
+}
+
+/// Whether the body was in by the time the answer was reported.
+Task<bool> BodyCameWithTheAnswer(std::shared_ptr<Client> client) {
+  const Answer answer = co_await client->Begin({});
+  co_return answer.Body.IsDone();
+}
+
+TEST_F(HttpTest, AnAnswerThatArrivesWholeIsReportedWithItsBodyInOneStep) {
+  server.On("*", Reply{.Body = "pong"});
+  for (int call = 0; call < 20; ++call) EXPECT_TRUE(runtime.Await(BodyCameWithTheAnswer(client))) << call;
+}
+
+TEST_F(HttpTest, OnceTheHeadersAreInOnlyTheTokenOfSendStillCutsTheExchangeShort) {
+  for (const bool whole : {false, true}) {
+    runtime.Settle();
+    // With every thread of the runtime's pool (it has four) held, the answer's report waits, and the caller, who
+    // cannot know of it yet, cancels after the headers have reached the I/O thread. A promise given up lets all go.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<int> held = 0;
+    for (int thread = 0; thread < 4; ++thread) runtime->PostToPool([&held, released] { ++held, released.wait(); });
+    runtime.PumpUntil([&] { return held == 4; });
+
+    std::promise<void> answer;
+    server.On("*", [answering = answer.get_future().share()](const Sandbox::Request&) {
+      answering.wait();
+      return Reply{.Body = "0123456789", .Mishap = Mishap::StallInBody};
+    });
+    const CancellationSource caller;
+    const Task<Answer> begun = whole ? Task<Answer>() : client->Begin({}, caller.Token());
+    const Task<Response> sent = whole ? client->Send({}, caller.Token()) : Task<Response>();
+    server.WaitForRequest("*", whole ? 2 : 1);
+    const int before = runtime->PendingWork();
+    answer.set_value();
+    runtime.PumpUntil([&] { return runtime->PendingWork() == before + 1; });  // the report is posted
+    caller.Cancel();
+    runtime.PumpUntil([&] { return runtime->PendingWork() == before + 1; });  // and the cancellation has been handled
+    EXPECT_FALSE(whole ? sent.IsDone() : begun.IsDone()) << whole;
+
+    release.set_value();
+    server.Resume();
+    if (whole) {
+      EXPECT_EQ(FailureOf(ErrorOf(sent)), Failure::Cancelled);
+    } else {
+      EXPECT_EQ(runtime.Await(runtime.Await(begun).Body), "0123456789");
+    }
+  }
 }
 
 TEST_F(HttpTest, RedirectsKeepTheBodyOnlyWhereHttpSaysSoAndTheTokenOnlyAtHome) {
