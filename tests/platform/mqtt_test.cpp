@@ -176,7 +176,11 @@ class SocketTable : public testing::Test {
 
   /// Whether a connection still carries what its client publishes.
   bool Carries(Client& client, int peer) {
-    runtime.Await(client.Publish({.Topic = "c/alive", .Payload = "yes"}));
+    try {
+      runtime.Await(client.Publish({.Topic = "c/alive", .Payload = "yes"}));
+    } catch (const CommunicationError&) {
+      return false;
+    }
     return ReadPacket(peer) == 0x30;
   }
 
