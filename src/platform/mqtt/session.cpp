@@ -192,7 +192,7 @@ class Sockets {
   /// goes out under the id from now until the release is dropped at once.
   Noted TakeEnded(const std::string& client_id, bool drop_later) {
     const std::lock_guard lock(mutex_);
-    if (users_[client_id] != 1) return {.ConnectSent = by_client_.contains(client_id)};
+    if (UsersLocked(client_id) != 1) return {.ConnectSent = by_client_.contains(client_id)};
     if (drop_later) doomed_.insert(client_id);
     return TakeLocked(client_id);
   }
@@ -228,11 +228,16 @@ class Sockets {
     const auto [entry, added] = by_client_.try_emplace(client_id, endpoint);
     if (!added) {
       entry->second.reset();
-    } else if (doomed_.contains(client_id) && users_[client_id] == 1) {
+    } else if (doomed_.contains(client_id) && UsersLocked(client_id) == 1) {
       // Paho has not read a CONNACK yet, so it has not taken the connection for open.
       if (endpoint) endpoint->Drop();
       entry->second.reset();
     }
+  }
+
+  int UsersLocked(const std::string& client_id) const {
+    const auto found = users_.find(client_id);
+    return found == users_.end() ? 0 : found->second;
   }
 
   Noted TakeLocked(const std::string& client_id) {
