@@ -357,8 +357,8 @@ TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbye) {
   for (auto [how, start, stop] : Testing::Rows<const char*, std::function<void()>, std::function<void()>>{
            {"dispose", start_client, [&] { client->Dispose(); }},
            {"last reference", start_client, [&] { client = nullptr; }},
-           {"close of the library's client", start_library_client, [&] { mqtt->Close(); }},
-           {"last reference to the library's client", start_library_client, [&] { mqtt = nullptr; }}}) {
+           // While it connects, the library's client is held by its connect.
+           {"close of the library's client", start_library_client, [&] { mqtt->Close(); }}}) {
     const size_t goodbyes = broker.Received(Packet::Disconnect).size();
     for (int stop_at = 0; stop_at < kStops; ++stop_at) {
       start();
