@@ -126,8 +126,11 @@ TEST(ConnectFailure, IsAFailedExchangeOnlyOnceTheConnectHasGoneOut) {
     const CancellationSource give_up;
     const Task<ConnectResult> connecting = client->Connect({.Host = host, .Timeout = 0s}, give_up.Token());
     if (caller_gives_up) {
-      if (exchange_failed) silent_peer.WaitFor(Packet::Connect, connects + 1);
-      std::this_thread::sleep_for(200ms);  // for a handshake, well begun
+      if (exchange_failed) {
+        silent_peer.WaitFor(Packet::Connect, connects + 1);
+      } else {
+        runtime.PumpUntil([&] { return unanswering.IsBeingDialled(); });
+      }
       give_up.Cancel();
     }
     try {
