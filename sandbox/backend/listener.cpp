@@ -1,9 +1,12 @@
 #include "backend/listener.h"
 
+#include <fstream>
 #include <system_error>
 
+#include <fmt/format.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -36,5 +39,39 @@ int Listener::Accept() const {
 }
 
 void Listener::Interrupt() const { shutdown(socket_, SHUT_RDWR); }
+
+UnansweringPort::UnansweringPort()
+    : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)),
+      filler_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
+  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  auto* generic = reinterpret_cast<sockaddr*>(&address);
+  socklen_t size = sizeof address;
+  // A backlog of 0 holds one connection that has not been accepted.
+  if (bind(socket_, generic, size) || listen(socket_, 0) || getsockname(socket_, generic, &size) ||
+      (connect(filler_, generic, size) != 0 && errno != EINPROGRESS)) {
+    const std::string reason = std::generic_category().message(errno);
+    close(socket_);
+    close(filler_);
+    throw IoError("Could not fill a loopback port: " + reason);
+  }
+  pollfd filled{.fd = filler_, .events = POLLOUT};
+  poll(&filled, 1, 1000);
+  port_ = ntohs(address.sin_port);
+}
+
+bool UnansweringPort::IsBeingDialled() const {
+  // "  0: 0100007F:9C40 0100007F:1F90 02 ...": a local and a remote address, and the state, 2 for a SYN sent.
+  std::ifstream table("/proc/net/tcp");
+  const std::string dialling = fmt::format(":{:04X} 02 ", port_);
+  for (std::string line; std::getline(table, line);) {
+    if (line.find(dialling) != std::string::npos) return true;
+  }
+  return false;
+}
+
+UnansweringPort::~UnansweringPort() {
+  close(filler_);
+  close(socket_);
+}
 
 }  // namespace Tavimor::Sandbox

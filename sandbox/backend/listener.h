@@ -24,6 +24,25 @@ class Listener {
   int port_ = 0;
 };
 
+/// A loopback port that completes no handshake: its one place in the queue is taken and nothing accepts, so the
+/// system drops every later connect's first packet, as a host that is down does.
+class UnansweringPort {
+ public:
+  UnansweringPort();
+  ~UnansweringPort();
+  UnansweringPort(const UnansweringPort&) = delete;
+  UnansweringPort& operator=(const UnansweringPort&) = delete;
+
+  int Port() const { return port_; }
+  /// Whether a connect to it is waiting for an answer.
+  bool IsBeingDialled() const;
+
+ private:
+  int socket_;
+  int filler_;
+  int port_ = 0;
+};
+
 /// "127.0.0.1:port", as the host map wants it.
 inline std::string LoopbackAddress(int port) { return "127.0.0.1:" + std::to_string(port); }
 

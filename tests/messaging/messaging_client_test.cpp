@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "backend/broker.h"
+#include "backend/listener.h"
 #include "platform/mqtt/client.h"
 #include "support/rows.h"
 #include "support/scripted_broker.h"
@@ -173,8 +174,18 @@ TEST_F(RealBroker, TwoHundredRoundsLeaveNoThreadOrSocketBehind) {
   EXPECT_THAT(runtime.Log().Lines(LogLevel::Exception), IsEmpty());
 
   runtime.Restart();
-  runtime.PumpUntil([&] { return CountEntries("/proc/self/task") == threads; });
+  // The count taken at first may hold a thread of an earlier test that was still ending.
+  runtime.PumpUntil([&] { return CountEntries("/proc/self/task") <= threads; });
   EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+}
+
+TEST_F(Messaging, AConnectionThatNeverOpensIsUnavailableAlsoWhenItIsGivenUpOn) {
+  const Sandbox::UnansweringPort down;
+  runtime->Settings().HostMap[kHost + std::string(":1883")] = Sandbox::LoopbackAddress(down.Port());
+  const Subscription dialling = runtime.CountAsParked([&] { return down.IsBeingDialled() ? 1 : 0; });
+  Connect();
+  EXPECT_EQ(runtime.AdvanceUntil([&] { return !events.Lines().empty(); }, 200s, 1s), 100s);
+  EXPECT_THAT(events.Lines(), ElementsAre("failed 136"));
 }
 
 class ScriptedPeer : public Messaging {
@@ -320,6 +331,48 @@ TEST_F(ScriptedPeer, OnlyACleanStopSaysGoodbye) {
     broker.WaitForEnds(++ends);
     goodbyes += says_goodbye ? 1 : 0;
     EXPECT_EQ(broker.Received(Packet::Disconnect).size(), goodbyes) << how;
+  }
+}
+
+void SpinFor(std::chrono::nanoseconds duration) {
+  for (const auto until = std::chrono::steady_clock::now() + duration; std::chrono::steady_clock::now() < until;) {
+  }
+}
+
+/// The library takes a connection for open as it reads the CONNACK, a moment before it says so; a stop in that moment
+/// is no clean one either. Each stop comes a microsecond later after the CONNACK than the one before.
+TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbye) {
+  std::shared_ptr<Mqtt::Client> mqtt;
+  std::vector<Task<Mqtt::ConnectResult>> attempts;
+  const auto start_client = [&] {
+    client = MessagingClient::Create(7, kHost);
+    runtime.Await(client->ConnectAsUser(1234, "secret-token"));
+  };
+  const auto start_library_client = [&] {
+    mqtt = Mqtt::MakeClient();
+    attempts.push_back(mqtt->Connect({.Host = kHost}, {}));
+  };
+  broker.AnswerConnectWith("");
+  constexpr int kStops = 20;
+  size_t connects = 0;
+  for (auto [how, start, stop] : Testing::Rows<const char*, std::function<void()>, std::function<void()>>{
+           {"dispose", start_client, [&] { client->Dispose(); }},
+           {"last reference", start_client, [&] { client = nullptr; }},
+           // While it connects, the library's client is held by its connect.
+           {"close of the library's client", start_library_client, [&] { mqtt->Close(); }}}) {
+    const size_t goodbyes = broker.Received(Packet::Disconnect).size();
+    for (int stop_at = 0; stop_at < kStops; ++stop_at) {
+      start();
+      broker.WaitFor(Packet::Connect, ++connects);
+      broker.Send(broker.Connack(0));
+      SpinFor(std::chrono::microseconds(stop_at));
+      stop();
+      broker.WaitForEnds(connects);
+    }
+    EXPECT_EQ(broker.Received(Packet::Disconnect).size() - goodbyes, 0U) << how << ", of " << kStops << " stops";
+  }
+  for (Task<Mqtt::ConnectResult>& attempt : attempts) {
+    runtime.PumpUntil([&] { return attempt.IsDone(); });
   }
 }
 

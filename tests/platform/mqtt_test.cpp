@@ -1,6 +1,13 @@
+#include <array>
+#include <cstring>
+
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "backend/broker.h"
+#include "backend/listener.h"
 #include "platform/mqtt/client.h"
 #include "support/rows.h"
 #include "support/scripted_broker.h"
@@ -92,6 +99,176 @@ TEST_F(PacketLimit, TheSizeIsThatOfTheWholePacketAsWritten) {
     runtime.Await(client->Disconnect({}));
   }
   EXPECT_EQ(peer.Received(Packet::Publish).size(), published);
+}
+
+/// A free loopback port with nothing on it.
+int ClosedPort() {
+  const Sandbox::Listener listener;
+  return listener.Port();
+}
+
+/// However Paho words a failure, it was an exchange that failed only if the CONNECT went out.
+TEST(ConnectFailure, IsAFailedExchangeOnlyOnceTheConnectHasGoneOut) {
+  Testing::TestRuntime runtime;
+  Testing::ScriptedBroker silent_peer(runtime, kHost);
+  silent_peer.AnswerConnectWith("");
+  const Sandbox::UnansweringPort unanswering;
+  runtime->Settings().HostMap["refusing.example.test:1883"] = Sandbox::LoopbackAddress(ClosedPort());
+  runtime->Settings().HostMap["down.example.test:1883"] = Sandbox::LoopbackAddress(unanswering.Port());
+  size_t connects = 0;
+  for (auto [what, host, caller_gives_up, exchange_failed] : Testing::Rows<const char*, const char*, bool, bool>{
+           {"refused", "refusing.example.test", false, false},
+           {"handshake unanswered, the library's time-out", "down.example.test", false, false},
+           {"handshake unanswered, the caller gives up", "down.example.test", true, false},
+           {"no CONNACK, the library's time-out", kHost, false, true},
+           {"no CONNACK, the caller gives up", kHost, true, true}}) {
+    const std::shared_ptr<Client> client = MakeClient();
+    const CancellationSource give_up;
+    const Task<ConnectResult> connecting = client->Connect({.Host = host, .Timeout = 0s}, give_up.Token());
+    if (caller_gives_up) {
+      if (exchange_failed) {
+        silent_peer.WaitFor(Packet::Connect, connects + 1);
+      } else {
+        runtime.PumpUntil([&] { return unanswering.IsBeingDialled(); });
+      }
+      give_up.Cancel();
+    }
+    try {
+      runtime.Await(connecting);
+      ADD_FAILURE() << what << ": it opened";
+    } catch (const ConnectFailedError& error) {
+      EXPECT_TRUE(exchange_failed) << what << ": " << error.what();
+      EXPECT_EQ(error.Reason(), ConnectReason::UnspecifiedError) << what;
+    } catch (const CommunicationError& error) {
+      EXPECT_FALSE(exchange_failed) << what << ": " << error.what();
+    }
+    connects = silent_peer.Received(Packet::Connect).size();
+  }
+  EXPECT_EQ(connects, 2U);
+}
+
+/// A peer of several connections at once, each answered by the test.
+class SocketTable : public testing::Test {
+ protected:
+  SocketTable() {
+    runtime->Settings().HostMap[kHost + std::string(":1883")] = Sandbox::LoopbackAddress(listener.Port());
+  }
+
+  /// The peer's end of the next connection, once its CONNECT has come.
+  int AcceptConnect() {
+    const int socket = listener.Accept();
+    EXPECT_EQ(ReadPacket(socket), 0x10);
+    return socket;
+  }
+
+  /// The first byte of the next packet, or -1 at the end.
+  static int ReadPacket(int socket) {
+    uint8_t first_byte = 0;
+    uint8_t digit = 0x80;
+    size_t size = 0;
+    if (recv(socket, &first_byte, 1, MSG_WAITALL) != 1) return -1;
+    for (int shift = 0; (digit & 0x80) != 0; shift += 7) {
+      if (recv(socket, &digit, 1, MSG_WAITALL) != 1) return -1;
+      size |= size_t{digit & 0x7FU} << shift;
+    }
+    std::string body(size, '\0');
+    return size == 0 || recv(socket, body.data(), size, MSG_WAITALL) == static_cast<ssize_t>(size) ? first_byte : -1;
+  }
+
+  static void Accept(int socket) { send(socket, "\x20\x03\0\0\0", 5, MSG_NOSIGNAL); }
+
+  /// Whether a connection still carries what its client publishes.
+  bool Carries(Client& client, int peer) {
+    try {
+      runtime.Await(client.Publish({.Topic = "c/alive", .Payload = "yes"}));
+    } catch (const CommunicationError&) {
+      return false;
+    }
+    return ReadPacket(peer) == 0x30;
+  }
+
+  Testing::TestRuntime runtime;
+  const Sandbox::Listener listener;
+};
+
+TEST_F(SocketTable, TwoConnectionsUnderOneClientIdAreNeitherCutOffForTheOther) {
+  for (const bool later_answered_first : {true, false}) {
+    const ConnectOptions options{.Host = kHost, .ClientId = "twin"};
+    std::array clients{MakeClient(), MakeClient()};
+    std::array<Task<ConnectResult>, 2> connecting;
+    std::array<int, 2> peers{};
+    for (size_t each : {0, 1}) {
+      connecting[each] = clients[each]->Connect(options, {});
+      peers[each] = AcceptConnect();
+    }
+    const size_t closed = later_answered_first ? 1 : 0;
+    const size_t kept = 1 - closed;
+    for (size_t each : {closed, kept}) {
+      Accept(peers[each]);
+      runtime.Await(connecting[each]);
+    }
+
+    clients[closed]->Close();
+    runtime.Settle();
+    EXPECT_TRUE(Carries(*clients[kept], peers[kept])) << later_answered_first;
+    for (const int peer : peers) close(peer);
+  }
+
+  // One that ends before its CONNECT has gone out does not take the other's socket for its own.
+  const Sandbox::UnansweringPort down;
+  runtime->Settings().HostMap["down.example.test:1883"] = Sandbox::LoopbackAddress(down.Port());
+  const std::shared_ptr<Client> dialling = MakeClient();
+  const Task<ConnectResult> never = dialling->Connect({.Host = "down.example.test", .ClientId = "twin"}, {});
+  runtime.PumpUntil([&] { return down.IsBeingDialled(); });
+  const std::shared_ptr<Client> answered = MakeClient();
+  const Task<ConnectResult> connecting = answered->Connect({.Host = kHost, .ClientId = "twin"}, {});
+  const int peer = AcceptConnect();
+  std::this_thread::sleep_for(50ms);  // Paho notes a CONNECT just after it has written it
+  dialling->Close();
+  EXPECT_THROW(runtime.Await(never), CommunicationError);
+  Accept(peer);
+  runtime.Await(connecting);
+  EXPECT_TRUE(Carries(*answered, peer));
+  close(peer);
+}
+
+/// A descriptor number is used again as soon as it is free, so a socket noted by its number alone might be another's.
+TEST_F(SocketTable, ADescriptorThatAnotherSocketHasTakenIsLeftAlone) {
+  const std::shared_ptr<Client> client = MakeClient();
+  const Task<ConnectResult> connecting = client->Connect({.Host = kHost}, {});
+  const int peer = AcceptConnect();
+  Accept(peer);
+  runtime.Await(connecting);
+
+  // The client's descriptor, found by its address, now stands for another connection, as after Paho closed it and
+  // something else opened one.
+  sockaddr_storage address{};
+  socklen_t size = sizeof address;
+  getpeername(peer, reinterpret_cast<sockaddr*>(&address), &size);
+  int descriptor = -1;
+  for (int each = 0; each < 1024 && descriptor < 0; ++each) {
+    sockaddr_storage local{};
+    socklen_t local_size = sizeof local;
+    if (each != peer && getsockname(each, reinterpret_cast<sockaddr*>(&local), &local_size) == 0 &&
+        local_size == size && std::memcmp(&local, &address, size) == 0) {
+      descriptor = each;
+    }
+  }
+  ASSERT_GE(descriptor, 0);
+  const int other = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in listening{
+      .sin_family = AF_INET, .sin_port = htons(listener.Port()), .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  ASSERT_EQ(connect(other, reinterpret_cast<sockaddr*>(&listening), sizeof listening), 0);
+  const int other_peer = listener.Accept();
+  ASSERT_EQ(dup2(other, descriptor), descriptor);
+
+  client->Close();
+  runtime.Settle();
+  // Paho ends its writing as it closes, but the reading side stays.
+  send(other_peer, "x", 1, MSG_NOSIGNAL);
+  char received = 0;
+  EXPECT_EQ(recv(other, &received, 1, 0), 1);
+  for (const int each : {other, other_peer, peer}) close(each);
 }
 
 }  // namespace

@@ -28,17 +28,19 @@ std::exception_ptr Failure(const char* reason) {
       CommunicationError(fmt::format("The MQTT connection failed: {}", reason ? reason : "no reason was given")));
 }
 
-std::exception_ptr ConnectFailure(const MQTTAsync_failureData5& failure) {
+/// Paho's words for a failure change with the timing (a refused connect is a "TCP/TLS connect failure" or a "TCP
+/// connect completion failure", and a "TCP connect timeout" may have met a socket that opened), so what happened
+/// decides: a failed exchange is one whose CONNECT went out.
+std::exception_ptr ConnectFailure(const MQTTAsync_failureData5& failure, bool connect_sent) {
   if (failure.code >= kFirstFailureReason && failure.code <= UINT8_MAX) {
     const auto reason = static_cast<ConnectReason>(failure.code);
     return std::make_exception_ptr(ConnectFailedError(
         fmt::format("Client connected but server denied connection with reason '{0}'.", EnumName(reason)), reason));
   }
-  // Paho tells a socket that never opened from a failed exchange only in words.
-  const std::string_view words = failure.message ? failure.message : "";
-  if (words.empty() || words.starts_with("TCP/TLS")) return Failure(failure.message);
-  return std::make_exception_ptr(
-      ConnectFailedError(fmt::format("The broker sent no CONNACK: {}", words), ConnectReason::UnspecifiedError));
+  if (!connect_sent) return Failure(failure.message);
+  return std::make_exception_ptr(ConnectFailedError(
+      fmt::format("The broker sent no CONNACK: {}", failure.message ? failure.message : "no reason was given"),
+      ConnectReason::UnspecifiedError));
 }
 
 std::string ServerUri(const ConnectOptions& options) {
@@ -134,12 +136,20 @@ struct Session::Endpoint {
   }
 };
 
+struct Session::Noted {
+  bool ConnectSent = false;
+  std::shared_ptr<const Endpoint> Endpoint;
+};
+
 namespace {
+
+using Noted = Session::Noted;
 
 /// The socket of each connection that Paho has sent a CONNECT on, by client id. Paho names a connection's socket only
 /// in its protocol trace, which is one for the process, and so is this. A client id of more than about 160 bytes does
 /// not fit in Paho's trace line, and two connections that share one at the same time cannot be told apart: such a
-/// connection is not found, and Paho still sends its DISCONNECT as its handle is destroyed.
+/// connection is not found, and Paho still sends its DISCONNECT as its handle is destroyed. Neither is then cut off
+/// for the other, and a CONNECT seen under the id counts for both.
 class Sockets {
  public:
   /// Never destroyed: Paho's threads may trace while the process exits.
@@ -158,13 +168,33 @@ class Sockets {
     if (--watchers_ == 0) MQTTAsync_setTraceLevel(MQTTASYNC_TRACE_FATAL);
   }
 
-  std::shared_ptr<const Session::Endpoint> Take(const std::string& client_id) {
+  /// From before Paho is asked to connect under the id until that handle is destroyed.
+  void Enlist(const std::string& client_id) {
     const std::lock_guard lock(mutex_);
-    const auto found = by_client_.find(client_id);
-    if (found == by_client_.end()) return nullptr;
-    auto endpoint = found->second ? std::make_shared<const Session::Endpoint>(*found->second) : nullptr;
-    by_client_.erase(found);
-    return endpoint;
+    ++users_[client_id];
+  }
+  Noted Release(const std::string& client_id) {
+    const std::lock_guard lock(mutex_);
+    if (--users_[client_id] != 0) return {};
+    users_.erase(client_id);
+    doomed_.erase(client_id);
+    return TakeLocked(client_id);
+  }
+
+  /// For a connection that Paho has reported open: the socket noted under its id is its own, or unknown.
+  Noted TakeOpened(const std::string& client_id) {
+    const std::lock_guard lock(mutex_);
+    return TakeLocked(client_id);
+  }
+
+  /// For a connection that ends before it was seen open, whose CONNECT may not have gone out yet: under an id that
+  /// another connection shares, the socket noted may be that one's. With `drop_later`, the socket of a CONNECT that
+  /// goes out under the id from now until the release is dropped at once.
+  Noted TakeEnded(const std::string& client_id, bool drop_later) {
+    const std::lock_guard lock(mutex_);
+    if (UsersLocked(client_id) != 1) return {.ConnectSent = by_client_.contains(client_id)};
+    if (drop_later) doomed_.insert(client_id);
+    return TakeLocked(client_id);
   }
 
  private:
@@ -192,15 +222,39 @@ class Sockets {
     int socket = -1;
     if (std::from_chars(head.data() + start, head.data() + end, socket).ptr != head.data() + end) return;
     const std::optional<Session::Endpoint> endpoint = Session::Endpoint::Of(socket);
+    const std::string client_id(head.substr(end + 1));
     const std::lock_guard lock(mutex_);
     // A second connection under the same id, before the first has been taken, leaves neither known.
-    const auto [entry, added] = by_client_.try_emplace(std::string(head.substr(end + 1)), endpoint);
-    if (!added) entry->second.reset();
+    const auto [entry, added] = by_client_.try_emplace(client_id, endpoint);
+    if (!added) {
+      entry->second.reset();
+    } else if (doomed_.contains(client_id) && UsersLocked(client_id) == 1) {
+      // Paho has not read a CONNACK yet, so it has not taken the connection for open.
+      if (endpoint) endpoint->Drop();
+      entry->second.reset();
+    }
+  }
+
+  int UsersLocked(const std::string& client_id) const {
+    const auto found = users_.find(client_id);
+    return found == users_.end() ? 0 : found->second;
+  }
+
+  Noted TakeLocked(const std::string& client_id) {
+    const auto found = by_client_.find(client_id);
+    if (found == by_client_.end()) return {};
+    Noted noted{.ConnectSent = true};
+    if (found->second) noted.Endpoint = std::make_shared<const Session::Endpoint>(*found->second);
+    by_client_.erase(found);
+    return noted;
   }
 
   std::mutex mutex_;
   int watchers_ = 0;
   std::map<std::string, std::optional<Session::Endpoint>> by_client_;
+  /// How many handles use each id.
+  std::map<std::string, int> users_;
+  std::set<std::string> doomed_;
 };
 
 }  // namespace
@@ -298,11 +352,11 @@ int Session::Connect(const ConnectOptions& options) {
   connect.onSuccess5 = [](void* self, MQTTAsync_successData5* success) {
     Self(self).NoteOpened({.SessionPresent = success->alt.connect.sessionPresent != 0}, success->properties);
   };
-  connect.onFailure5 = [](void* self, MQTTAsync_failureData5* failure) {
-    Self(self).NoteEnd({}, ConnectFailure(*failure));
-  };
+  connect.onFailure5 = [](void* self, MQTTAsync_failureData5* failure) { Self(self).NoteFailedOpening(*failure); };
   watching_ = true;
   Sockets::Instance().StartWatching();
+  Sockets::Instance().Enlist(client_id_);
+  enlisted_ = true;
   const int started = MQTTAsync_connect(handle_, &connect);
   if (started != MQTTASYNC_SUCCESS) StopWatching();
   return started;
@@ -317,12 +371,25 @@ void Session::NoteOpened(ConnectResult result, const MQTTProperties& properties)
     if (property.identifier == MQTTPROPERTY_CODE_MAXIMUM_PACKET_SIZE) max_packet_size_ = property.value.integer4;
   }
   const std::lock_guard lock(mutex_);
-  endpoint_ = Sockets::Instance().Take(client_id_);
+  Note(Sockets::Instance().TakeOpened(client_id_));
   StopWatching();
   if (end_) return;
   established_ = true;
   Runtime::Current().PostToPool([opened = opened_, result] { opened.TrySetResult(result); });
   handshake_.Reset();
+}
+
+void Session::NoteFailedOpening(const MQTTAsync_failureData5& failure) {
+  std::unique_lock lock(mutex_);
+  Note(Sockets::Instance().TakeEnded(client_id_, false));
+  const bool connect_sent = connect_sent_;
+  lock.unlock();
+  NoteEnd({}, ConnectFailure(failure, connect_sent));
+}
+
+void Session::Note(Noted noted) {
+  connect_sent_ = connect_sent_ || noted.ConnectSent;
+  if (noted.Endpoint) endpoint_ = std::move(noted.Endpoint);
 }
 
 // Paho can report one end in several ways. The first tells the most.
@@ -346,15 +413,18 @@ void Session::Disconnect() {
 void Session::Destroy() {
   if (std::exchange(destroyed_, true)) return;
   std::unique_lock lock(mutex_);
+  // Only a clean stop says goodbye. Paho takes a connection for open as it reads the CONNACK, a moment before it
+  // reports it, so the socket is dropped at whatever stage the connection stands, and one whose CONNECT goes out
+  // before the handle is gone is dropped as it does.
+  if (enlisted_ && !established_) Note(Sockets::Instance().TakeEnded(client_id_, !farewell_));
   const std::shared_ptr<const Endpoint> endpoint = farewell_ ? nullptr : endpoint_;
-  const bool opened = established_;
   lock.unlock();
-  // Only a clean stop says goodbye.
   if (endpoint) endpoint->Drop();
-  // An attempt that never opened leaves its socket noted.
-  if (!opened && !client_id_.empty()) Sockets::Instance().Take(client_id_);
-  StopWatching();
   if (handle_) MQTTAsync_destroy(&handle_);
+  lock.lock();
+  if (std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_));
+  lock.unlock();
+  StopWatching();
   const auto self = shared_from_this();
   worker_->Open.erase(self);
 
@@ -368,10 +438,14 @@ void Session::Destroy() {
   if (established_) {
     runtime.PostToPool([ended = ended_, end = end_.value_or(Disconnection())] { ended.TrySetResult(end); });
   } else {
-    const ConnectFailedError given_up("The broker sent no CONNACK in time.", ConnectReason::UnspecifiedError);
-    runtime.PostToPool([opened = opened_, error = open_error_ ? open_error_ : std::make_exception_ptr(given_up)] {
-      opened.TrySetException(error);
-    });
+    // Given up on, unless Paho said why.
+    std::exception_ptr error = open_error_;
+    if (!error && connect_sent_) {
+      error = std::make_exception_ptr(
+          ConnectFailedError("The broker sent no CONNACK in time.", ConnectReason::UnspecifiedError));
+    }
+    if (!error) error = Failure("the connection did not open in time");
+    runtime.PostToPool([opened = opened_, error] { opened.TrySetException(error); });
   }
   handshake_.Reset();
 }

@@ -39,6 +39,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   /// Where the connection's socket is, so that it can be dropped without a word.
   struct Endpoint;
+  /// What was seen of a connection's opening.
+  struct Noted;
 
  private:
   class Worker;
@@ -51,6 +53,9 @@ class Session : public std::enable_shared_from_this<Session> {
   /// Throws `PacketTooLargeError` for a packet that the broker does not accept.
   void RefuseOverLimit(size_t packet_size) const;
   void NoteOpened(ConnectResult result, const MQTTProperties& properties);
+  void NoteFailedOpening(const MQTTAsync_failureData5& failure);
+  /// Under the lock.
+  void Note(Noted noted);
   /// Ends this session's part in tracing the opening of connections.
   void StopWatching();
   void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr, bool farewell = false);
@@ -63,6 +68,7 @@ class Session : public std::enable_shared_from_this<Session> {
   const std::shared_ptr<Worker> worker_;
   MQTTAsync handle_ = nullptr;  // the worker's
   bool destroyed_ = false;      // the worker's
+  bool enlisted_ = false;       // the worker's; its client id counts in the socket table
   std::string client_id_;       // set before Paho is asked to connect
   std::atomic<bool> watching_ = false;
   const CompletionSource<ConnectResult> opened_;
@@ -74,6 +80,7 @@ class Session : public std::enable_shared_from_this<Session> {
   std::exception_ptr open_error_;
   bool farewell_ = false;  // the end was asked for with a DISCONNECT
   std::shared_ptr<const Endpoint> endpoint_;
+  bool connect_sent_ = false;
   /// The broker's Maximum Packet Size; 0 when it set none.
   std::atomic<uint32_t> max_packet_size_ = 0;
   Subscription handshake_;  // counts the opening as pending work
