@@ -164,18 +164,14 @@ class SocketTable : public testing::Test {
   /// The first byte of the next packet, or -1 at the end.
   static int ReadPacket(int socket) {
     uint8_t first_byte = 0;
-    uint8_t digit = 0x80;
-    size_t size = 0;
-    if (recv(socket, &first_byte, 1, MSG_WAITALL) != 1) return -1;
-    for (int shift = 0; (digit & 0x80) != 0; shift += 7) {
-      if (recv(socket, &digit, 1, MSG_WAITALL) != 1) return -1;
-      size |= size_t{digit & 0x7FU} << shift;
-    }
-    std::string body(size, '\0');
-    return size == 0 || recv(socket, body.data(), size, MSG_WAITALL) == static_cast<ssize_t>(size) ? first_byte : -1;
+    std::string body;
+    return Testing::ScriptedBroker::ReadPacket(socket, first_byte, body) ? first_byte : -1;
   }
 
-  static void Accept(int socket) { send(socket, "\x20\x03\0\0\0", 5, MSG_NOSIGNAL); }
+  static void Accept(int socket) {
+    const std::string connack = Testing::ScriptedBroker::Connack(0);
+    send(socket, connack.data(), connack.size(), MSG_NOSIGNAL);
+  }
 
   /// Whether a connection still carries what its client publishes.
   bool Carries(Client& client, int peer) {

@@ -18,7 +18,9 @@ bool ReadExactly(int socket, void* bytes, size_t size) {
   return size == 0 || recv(socket, bytes, size, MSG_WAITALL) == static_cast<ssize_t>(size);
 }
 
-bool ReadPacket(int socket, uint8_t& first_byte, std::string& body) {
+}  // namespace
+
+bool ScriptedBroker::ReadPacket(int socket, uint8_t& first_byte, std::string& body) {
   if (!ReadExactly(socket, &first_byte, 1)) return false;
   size_t size = 0;
   uint8_t digit = 0x80;
@@ -29,8 +31,6 @@ bool ReadPacket(int socket, uint8_t& first_byte, std::string& body) {
   body.resize(size);
   return ReadExactly(socket, body.data(), size);
 }
-
-}  // namespace
 
 ScriptedBroker::ScriptedBroker(TestRuntime& runtime, const std::string& host) : runtime_(runtime) {
   runtime->Settings().HostMap[host + ":1883"] = Sandbox::LoopbackAddress(listener_.Port());

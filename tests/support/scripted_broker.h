@@ -24,6 +24,8 @@ class ScriptedBroker {
   /// What answers each CONNECT from now on; at first, an acceptance. With no bytes the client is left waiting.
   void AnswerConnectWith(std::string bytes);
   static std::string Connack(uint8_t reason);
+  /// Reads the next packet from `socket`: false at the end of the connection.
+  static bool ReadPacket(int socket, uint8_t& first_byte, std::string& body);
 
   void Send(std::string_view bytes);
   void SendDisconnect(uint8_t reason, std::string_view text = {});
