@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <cmath>
+#include <map>
 
 #include <gmock/gmock.h>
 
@@ -20,6 +21,7 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ElementsAre;
+using testing::IsEmpty;
 using Testing::Rows;
 using TextRows = Rows<std::string, std::string>;
 
@@ -239,6 +241,118 @@ TEST(Pattern, KeepsTheMeaningOfEveryConstructInAsciiText) {
     for (const std::string& text : texts)
       EXPECT_EQ(Pattern(expression).MatchesWhole(text), pcre2Matches(expression, text)) << expression << " " << text;
   }
+}
+
+// PCRE2 itself, compiled as `Pattern` compiles, tells what a pattern means.
+class Pcre2 {
+ public:
+  explicit Pcre2(const std::string& expression) {
+    int error = 0;
+    size_t offset = 0;
+    code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.c_str()), expression.size(),
+                              PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr));
+    if (code_) data_.reset(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
+  }
+
+  bool Compiled() const { return code_ != nullptr; }
+
+  /// Where `Pattern::FindAll` would find it in an ASCII text, as [start, end) pairs.
+  std::vector<std::pair<size_t, size_t>> FindAll(std::string_view text) const {
+    std::vector<std::pair<size_t, size_t>> found;
+    for (size_t start = 0, options = 0; pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
+                                                    start, options, data_.get(), nullptr) >= 0;) {
+      const size_t* bounds = pcre2_get_ovector_pointer(data_.get());
+      found.emplace_back(bounds[0], bounds[1]);
+      start = bounds[1];
+      options = bounds[0] == bounds[1] ? PCRE2_NOTEMPTY_ATSTART : 0;
+    }
+    return found;
+  }
+
+ private:
+  std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> code_{nullptr, pcre2_code_free};
+  std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data_{nullptr, pcre2_match_data_free};
+};
+
+/// Every string of up to `length` tokens.
+std::vector<std::string> Strings(const std::vector<std::string>& tokens, size_t length) {
+  std::vector<std::string> strings{""};
+  for (size_t from = 0; length-- > 0;) {
+    const size_t to = strings.size();
+    for (size_t at = from; at < to; ++at)
+      for (const std::string& token : tokens) strings.push_back(strings[at] + token);
+    from = to;
+  }
+  return strings;
+}
+
+/// A text in which each pair of the characters occurs.
+std::string EveryPair(std::string_view characters) {
+  std::string text;
+  for (size_t first = 0; first < characters.size(); ++first) {
+    text += characters[first];
+    for (size_t second = first + 1; second < characters.size(); ++second)
+      text += {characters[first], characters[second]};
+  }
+  return text + characters.front();
+}
+
+// The characters that carry meaning in a class, put together in every short way, and the comments and quotes that
+// may hide one, must mean what PCRE2 reads in them, or be refused. Beyond ASCII our word characters are not PCRE2's,
+// so PCRE2 searches a copy of the text in which each such character stands in for an ASCII one that no pattern here
+// names or reaches with a range, and that is a word character exactly where the real one is one of ours.
+TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
+  // Each is searched for where it names a word character or a boundary; the others need only be refused alike.
+  std::vector<std::pair<std::string, bool>> expressions;
+  const auto namesAWord = [](const std::string& expression) {
+    return expression.find("\\w") != expression.npos || expression.find("\\W") != expression.npos ||
+           expression.find("\\b") != expression.npos || expression.find("word:") != expression.npos;
+  };
+  for (const std::string& members : Strings(
+           {"]", "[", "^", "-", ":", ".", "=", "\\E", "\\Q", "\\w", "\\W", "A", "\\", " ", "[:word:]", "[:^word:]"}, 3))
+    expressions.emplace_back((members.find(' ') != members.npos ? "(?xx)[" : "[") + members + "]", true);
+  for (const std::string& members : Strings({"]", "[", "^", "-", ":", ".", "\\E", "\\Q", "\\w", "\\W", "A", "\\"}, 4))
+    expressions.emplace_back("[" + members + "]", namesAWord(members));
+  for (const std::string& rest : Strings({"#", "[", "]", "\n", "\\w", "\\b", "\\Q", "\\E", "(?#", ")"}, 4))
+    expressions.emplace_back("(?x)" + rest, namesAWord(rest));
+
+  const std::string proxy = EveryPair("[]^-:.=\\Aw #\nz_~");
+  const std::map<char, std::vector<std::string>> standsFor{
+      {'z', {"z", "é", "\u0301", "中"}}, {'_', {"_", "\u203F"}}, {'~', {"~", "²", "①"}}};
+  std::string real;
+  std::map<char, size_t> uses;
+  std::vector<size_t> characterAt{0};  // by the byte offset in the real text
+  for (const char c : proxy) {
+    const auto found = standsFor.find(c);
+    real += found == standsFor.end() ? std::string(1, c) : found->second[uses[c]++ % found->second.size()];
+    characterAt.resize(real.size() + 1, characterAt.back() + 1);
+  }
+
+  std::vector<std::string> differing;
+  size_t searched = 0;
+  for (const auto& [expression, search] : expressions) {
+    const Pcre2 reference(expression);
+    if (!reference.Compiled()) {
+      EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
+      continue;
+    }
+    std::vector<std::pair<size_t, size_t>> found;
+    try {
+      const Pattern pattern(expression);
+      if (!search) continue;
+      ++searched;
+      for (const Pattern::Match& match : pattern.FindAll(real))
+        found.emplace_back(characterAt[match.Offset], characterAt[match.End()]);
+    } catch (const ArgumentError& error) {
+      differing.push_back(expression + " is refused: " + error.what());
+      continue;
+    }
+    if (found != reference.FindAll(proxy)) differing.push_back(expression);
+  }
+  EXPECT_EQ(differing.size(), 0u) << "of " << searched << " searched and " << expressions.size() << " compiled, as "
+                                  << testing::PrintToString(
+                                         std::vector(differing.begin(),
+                                                     differing.begin() + std::min<size_t>(differing.size(), 40)));
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
