@@ -181,7 +181,7 @@ class Rewrite {
   void Check() const {
     if (replaced_.empty()) return;
     const Compilation compiled = Compile(rewritten_, kOptions | PCRE2_AUTO_CALLOUT);
-    if (!compiled.Compiled) throw Unmodelled(ReplacedAt(compiled.Offset));
+    if (!compiled.Compiled) throw Unmodelled(ReplacedAt(compiled.Offset), Reason(compiled.Error));
     std::set<Item> expected;
     for (const Item& item : items_) {
       const auto replaced = std::ranges::find(replaced_, item.Start, &Replacement::From);
@@ -318,11 +318,10 @@ class Rewrite {
     return Unmodelled({item.Start, expression_.substr(item.Start, item.End - item.Start)});
   }
 
-  ArgumentError Unmodelled(std::pair<size_t, std::string_view> construct) const {
-    return ArgumentError(
-        fmt::format("The pattern \"{}\" cannot take our word characters at {}, in \"{}\", without being "
-                    "read otherwise.",
-                    expression_, construct.first, construct.second));
+  ArgumentError Unmodelled(std::pair<size_t, std::string_view> construct, std::string_view reason = "") const {
+    return ArgumentError(fmt::format(
+        "The pattern \"{}\" cannot take our word characters at {}, in \"{}\", {}.", expression_, construct.first,
+        construct.second, reason.empty() ? "without being read otherwise" : fmt::format("for PCRE2: {}", reason)));
   }
 
   std::string_view expression_;
@@ -347,10 +346,14 @@ struct Pattern::Compiled {
 };
 
 Pattern::Pattern(std::string_view expression) {
-  // Compiled first as it stands, so that a malformed expression is told in its own terms. Automatic callouts tell
-  // where its items stand, where it has word characters to rewrite; the pattern itself is compiled without them.
+  // Where it has word characters to rewrite, automatic callouts tell where its items stand; the pattern itself is
+  // compiled without them.
   const bool namesWords = NamesWordCharacters(expression);
   Compilation compiled = Compile(expression, kOptions | (namesWords ? PCRE2_AUTO_CALLOUT : 0));
+  if (!compiled.Compiled && namesWords && Compile(expression, kOptions).Compiled) {
+    throw ArgumentError(fmt::format("The pattern \"{}\" is too large to take our word characters: {}", expression,
+                                    Reason(compiled.Error)));
+  }
   if (!compiled.Compiled) {
     throw ArgumentError(
         fmt::format("The pattern \"{}\" is malformed at {}: {}", expression, compiled.Offset, Reason(compiled.Error)));
