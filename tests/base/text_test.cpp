@@ -220,6 +220,8 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
                                             {R"([:[:word:]:]+)", "é:\u203F", true},
                                             {R"([:[:word:]:])", "²", false},
                                             {R"(a[[:^word:]:]b)", "a²b", true},
+                                            {R"([\c\w]+)", "w\x1C", true},
+                                            {R"([\c\w])", "é", false},
                                             {R"([\W\E-a])", "²", true},
                                             {R"([\W\E-a])", "b", false},
                                             {R"((?xx)[ ^\W]+)", "é\u0301", true},
