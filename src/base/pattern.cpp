@@ -1,6 +1,8 @@
 #include "base/pattern.h"
 
+#include <algorithm>
 #include <new>
+#include <set>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <fmt/core.h>
@@ -19,160 +21,355 @@ std::string Reason(int code) {
   return text;
 }
 
+constexpr unsigned kOptions = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
+
+using CodePointer = std::unique_ptr<pcre2_code, void (*)(pcre2_code*)>;
+
+struct Compilation {
+  CodePointer Compiled{nullptr, pcre2_code_free};
+  int Error = 0;
+  size_t Offset = 0;
+};
+
+Compilation Compile(std::string_view expression, unsigned options) {
+  Compilation compilation;
+  compilation.Compiled.reset(
+      pcre2_compile(Units(expression), expression.size(), options, &compilation.Error, &compilation.Offset, nullptr));
+  return compilation;
+}
+
 // PCRE2's own \w takes every number, ² and ① among them, and of the marks and connectors only the underscore. Ours
 // is a letter, a decimal digit, a nonspacing mark or a connector punctuation, as in "e\u0301" or "a‿b", so each \w,
-// \W, \b and \B is spelled out before the pattern is compiled.
-constexpr std::string_view kWordItems = R"(\p{L}\p{Nd}\p{Mn}\p{Pc})";
+// \W, \b, \B, [:word:], [:^word:] and word boundary ("[[:<:]]", "[[:>:]]") is spelled out before the pattern is
+// compiled.
+constexpr std::string_view kWordMembers = R"(\p{L}\p{Nd}\p{Mn}\p{Pc})";
 constexpr std::string_view kWord = R"([\p{L}\p{Nd}\p{Mn}\p{Pc}])";
 constexpr std::string_view kNotWord = R"([^\p{L}\p{Nd}\p{Mn}\p{Pc}])";
 
-/// Copies the quoted stretch from the "\Q" at `at` to its "\E" or to the end, and returns where it ends.
-size_t CopyQuoted(std::string_view expression, size_t at, std::string& out) {
-  const size_t end = expression.find("\\E", at + 2);
-  const size_t stop = end == expression.npos ? expression.size() : end + 2;
-  out.append(expression.substr(at, stop - at));
-  return stop;
+/// A stretch of the expression from the start of one item, as PCRE2 reads it, to the start of the next: the item,
+/// its quantifier, and whatever PCRE2 passes over after it (white space and comments under (?x), "\E", "\Q\E").
+struct Item {
+  size_t Start = 0;
+  size_t End = 0;
+
+  auto operator<=>(const Item&) const = default;
+};
+
+/// The items of a compiled pattern. Compiled with automatic callouts, it has one before each, which tells where the
+/// item stands; a group that is repeated is compiled more than once, so the same item may be told more than once.
+std::set<Item> ItemsOf(const pcre2_code* code) {
+  std::set<Item> items;
+  pcre2_callout_enumerate(
+      code,
+      [](pcre2_callout_enumerate_block* callout, void* found) {
+        if (callout->next_item_length > 0) {
+          static_cast<std::set<Item>*>(found)->insert(
+              {callout->pattern_position, callout->pattern_position + callout->next_item_length});
+        }
+        return 0;
+      },
+      &items);
+  return items;
 }
 
-/// The length of the escape at `at`: "\cX" names a control character by the character after it.
-size_t EscapeLength(std::string_view expression, size_t at) {
-  return expression[at + 1] == 'c' && at + 2 < expression.size() ? 3 : 2;
-}
-
-/// The length of the POSIX item ("[:alpha:]", "[.a.]", "[=a=]") that opens `rest` inside a class, or 0 where its "["
-/// is an ordinary member. This is PCRE2's own reading: a "]", or a "[" followed by the item's own mark, that comes
-/// before the item's close makes it no item, and the class then ends at that "]". So "[[.]\w.]" is the class "[[.]"
-/// followed by "\w.]".
-size_t PosixItemLength(std::string_view rest) {
-  if (rest.size() < 4 || (rest[1] != ':' && rest[1] != '.' && rest[1] != '=')) return 0;
+/// The length of the POSIX item ("[:alpha:]", "[.a.]", "[=a=]") at `at` inside a class, or 0 where that is no
+/// item. This is PCRE2's own reading: a "]", or a "[" followed by the item's own mark, that comes before the item's
+/// close makes it no item.
+size_t PosixItemLength(std::string_view expression, size_t at) {
+  const std::string_view rest = expression.substr(at);
+  if (rest.size() < 4 || rest[0] != '[' || (rest[1] != ':' && rest[1] != '.' && rest[1] != '=')) return 0;
   const char mark = rest[1];
-  for (size_t at = 2; rest.size() - at >= 2; ++at) {
-    if (rest[at] == '\\' && (rest[at + 1] == ']' || rest[at + 1] == '\\')) {
-      ++at;
-    } else if (rest[at] == ']' || (rest[at] == '[' && rest[at + 1] == mark)) {
+  for (size_t next = 2; rest.size() - next >= 2; ++next) {
+    if (rest[next] == '\\' && (rest[next + 1] == ']' || rest[next + 1] == '\\')) {
+      ++next;
+    } else if (rest[next] == ']' || (rest[next] == '[' && rest[next + 1] == mark)) {
       return 0;
-    } else if (rest[at] == mark && rest[at + 1] == ']') {
-      return at + 2;
+    } else if (rest[next] == mark && rest[next + 1] == ']') {
+      return next + 2;
     }
   }
   return 0;
 }
 
-/// Rewrites the class that opens at `at` and returns where it ends. A class that holds \W cannot list the characters
-/// that are no word characters, so it becomes an alternative, or for a negated class a look-ahead.
-size_t RewriteClass(std::string_view expression, size_t at, std::string& out) {
+/// A class as PCRE2 reads it.
+struct Class {
+  size_t End = 0;  ///< Its closing "]".
+  bool Negated = false;
+  std::vector<std::pair<size_t, std::string_view>> WordMembers;  ///< Where \w, \W, [:word:] and [:^word:] stand.
+
+  bool operator==(const Class&) const = default;
+};
+
+/// Reads the class that opens at `at` as PCRE2 reads it, with spaces and tabs passed over where `skipsSpaces`, as
+/// under (?xx). Nothing if it does not end.
+std::optional<Class> ReadClass(std::string_view expression, size_t at, bool skipsSpaces) {
+  Class read;
   size_t next = at + 1;
-  const bool negated = next < expression.size() && expression[next] == '^';
-  if (negated) ++next;
-  std::string items;
-  bool notWord = false;
-  // A "]" right at the start is a member.
-  if (next < expression.size() && expression[next] == ']') items += expression[next++];
-  while (next < expression.size() && expression[next] != ']') {
+  // Before its first member PCRE2 passes over "\E", "\Q\E" and one "^", which negates it, and under (?xx) spaces and
+  // tabs; a "]" that comes next is a member.
+  for (;;) {
     const std::string_view rest = expression.substr(next);
-    if (rest.starts_with("\\w") || rest.starts_with("[:word:]")) {
-      items += kWordItems;
-      next += rest[0] == '\\' ? 2 : 8;
-    } else if (rest.starts_with("\\W") || rest.starts_with("[:^word:]")) {
-      notWord = true;
-      next += rest[0] == '\\' ? 2 : 9;
-    } else if (rest.starts_with("\\Q")) {
-      next = CopyQuoted(expression, next, items);
+    if (rest.starts_with("\\E")) {
+      next += 2;
+    } else if (rest.starts_with("\\Q\\E")) {
+      next += 4;
+    } else if (skipsSpaces && (rest.starts_with(' ') || rest.starts_with('\t'))) {
+      ++next;
+    } else if (!read.Negated && rest.starts_with('^')) {
+      read.Negated = true;
+      ++next;
+    } else {
+      break;
+    }
+  }
+  bool quoted = false;
+  for (bool first = true; next < expression.size(); first = false) {
+    const std::string_view rest = expression.substr(next);
+    if (quoted) {
+      quoted = !rest.starts_with("\\E");
+      next += quoted ? 1 : 2;
+    } else if (rest[0] == ']' && !first) {
+      read.End = next;
+      return read;
     } else if (rest[0] == '\\' && rest.size() > 1) {
-      const size_t length = EscapeLength(expression, next);
-      items += rest.substr(0, length);
-      next += length;
-    } else if (const size_t length = PosixItemLength(rest)) {
-      items += rest.substr(0, length);
+      // "\cX" names a control character by the character after it.
+      if (rest[1] == 'Q') quoted = true;
+      if (rest[1] == 'w' || rest[1] == 'W') read.WordMembers.emplace_back(next, rest.substr(0, 2));
+      next += rest[1] == 'c' ? 3 : 2;
+    } else if (const size_t length = PosixItemLength(expression, next)) {
+      const std::string_view item = rest.substr(0, length);
+      if (item == "[:word:]" || item == "[:^word:]") read.WordMembers.emplace_back(next, item);
       next += length;
     } else {
-      items += expression[next++];
+      ++next;
     }
   }
-  if (next >= expression.size()) {
-    // Unterminated: left as it stands, for the compiler to refuse.
-    out.append(expression.substr(at));
-    return expression.size();
-  }
-  // Without the \W that stood before it, a "^" would now open the class and negate it.
-  if (notWord && items.starts_with('^')) items.insert(0, 1, '\\');
-  if (!notWord) {
-    out += fmt::format("[{}{}]", negated ? "^" : "", items);
-  } else if (items.empty()) {
-    out += negated ? kWord : kNotWord;
-  } else {
-    out += negated ? fmt::format("(?:(?![{}]){})", items, kWord) : fmt::format("(?:[{}]|{})", items, kNotWord);
-  }
-  return next + 1;
+  return std::nullopt;
 }
 
-std::string WithOurWordCharacters(std::string_view expression) {
-  std::string out;
-  for (size_t at = 0; at < expression.size();) {
-    const char c = expression[at];
-    if (c == '[') {
-      at = RewriteClass(expression, at, out);
-      continue;
-    }
-    if (expression.substr(at).starts_with("(?#")) {  // a comment, copied as it stands
-      const size_t end = expression.find(')', at);
-      const size_t stop = end == expression.npos ? expression.size() : end + 1;
-      out.append(expression.substr(at, stop - at));
-      at = stop;
-      continue;
-    }
-    if (c != '\\' || at + 1 == expression.size()) {
-      out += c;
-      ++at;
-      continue;
-    }
-    switch (expression[at + 1]) {
-      case 'Q':
-        at = CopyQuoted(expression, at, out);
-        continue;
-      case 'w':
-        out += kWord;
-        break;
-      case 'W':
-        out += kNotWord;
-        break;
-      case 'b':
-        out += fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord);
-        break;
-      case 'B':
-        out += fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord);
-        break;
-      default: {
-        const size_t length = EscapeLength(expression, at);
-        out.append(expression.substr(at, length));
-        at += length;
-        continue;
+/// The expression rewritten so that its word characters are ours. PCRE2 tells where its items stand, so that what it
+/// reads as a comment, a quoted text or an escaped character is left alone; each \w, \W, \b, \B and word boundary
+/// is replaced, and each class that holds a word member is rewritten in place.
+class Rewrite {
+ public:
+  Rewrite(std::string_view expression, const pcre2_code* code) : expression_(expression), items_(ItemsOf(code)) {
+    for (const Item& item : items_) {
+      if (item.Start < copied_) continue;
+      const std::string_view text = expression.substr(item.Start, item.End - item.Start);
+      if (text.starts_with("\\w") || text.starts_with("\\W")) {
+        Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), Item{0, kToItsEnd});
+      } else if (text.starts_with("\\b")) {
+        Replace(item, 2, fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord));
+      } else if (text.starts_with("\\B")) {
+        Replace(item, 2, fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord));
+      } else if (text.starts_with("[[:<:]]")) {
+        Replace(item, 7, fmt::format("(?:(?<!{0})(?={0}))", kWord));
+      } else if (text.starts_with("[[:>:]]")) {
+        Replace(item, 7, fmt::format("(?:(?<={0})(?!{0}))", kWord));
+      } else if (text.starts_with('[') && text.size() > 1) {
+        RewriteClass(item);
       }
     }
-    at += 2;
+    rewritten_.append(expression.substr(copied_));
   }
-  return out;
+
+  const std::string& Text() const { return rewritten_; }
+
+  /// Throws `ArgumentError` unless PCRE2 reads the rewrite as it reads the expression: each item that was not
+  /// replaced where it has moved to, each rewritten class as one item where it was put, and nothing else outside
+  /// what was put in.
+  void Check() const {
+    if (replaced_.empty()) return;
+    const Compilation compiled = Compile(rewritten_, kOptions | PCRE2_AUTO_CALLOUT);
+    if (!compiled.Compiled) throw Unmodelled(ReplacedAt(compiled.Offset), Reason(compiled.Error));
+    std::set<Item> expected;
+    for (const Item& item : items_) {
+      const auto replaced = std::ranges::find(replaced_, item.Start, &Replacement::From);
+      if (replaced == replaced_.end()) {
+        expected.insert({Moved(item.Start), Moved(item.End)});
+      } else if (replaced->Core) {
+        expected.insert(*replaced->Core);
+      }
+    }
+    for (const Item& item : ItemsOf(compiled.Compiled.get())) {
+      const bool putIn = std::ranges::any_of(replaced_, [&](const Replacement& replaced) {
+        return item.Start >= replaced.NewFrom && item.Start < replaced.NewTo;
+      });
+      if (expected.erase(item) == 0 && !putIn) throw Unmodelled(ReplacedAt(item.Start));
+    }
+    if (!expected.empty()) throw Unmodelled(ReplacedAt(expected.begin()->Start));
+  }
+
+ private:
+  static constexpr size_t kToItsEnd = std::string_view::npos;
+
+  struct Replacement {
+    size_t From = 0, To = 0;        ///< In the expression.
+    size_t NewFrom = 0, NewTo = 0;  ///< In the rewrite.
+    std::optional<Item> Core;       ///< The one item that the rewrite must hold there, such as the rewritten class.
+  };
+
+  /// Replaces the first `length` bytes of `item` with `text`. `core` is an item that PCRE2 must read in it, from its
+  /// start; one that runs to `kToItsEnd` ends where `item` ends, after its quantifier.
+  void Replace(const Item& item, size_t length, const std::string& text, std::optional<Item> core = std::nullopt) {
+    rewritten_.append(expression_.substr(copied_, item.Start - copied_));
+    const size_t start = rewritten_.size();
+    if (core) {
+      core->End = core->End == kToItsEnd ? start + text.size() + (item.End - item.Start - length) : start + core->End;
+      core->Start += start;
+    }
+    replaced_.push_back({item.Start, item.Start + length, start, start + text.size(), core});
+    rewritten_ += text;
+    copied_ = item.Start + length;
+  }
+
+  /// Puts our word characters into the class that opens `item`, in place, so that PCRE2 reads it as before: its
+  /// start, its end, its ranges, its negation. \w becomes our word's members and [:word:] a POSIX item and those
+  /// members; \W and [:^word:] become \s and [:space:], spaces being no word characters, and the class takes our
+  /// other non-word characters beside it, or for a negated class keeps to our word characters.
+  void RewriteClass(const Item& item) {
+    // Where the "[" is followed by "\E" it may stand quoted, and where the class starts with spaces or tabs (?xx)
+    // may pass over them: PCRE2 tells.
+    bool skipsSpaces = false;
+    if (expression_.substr(item.Start + 1).starts_with("\\E") ||
+        ReadClass(expression_, item.Start, false) != ReadClass(expression_, item.Start, true)) {
+      const std::optional<bool> probed = Probe(item);
+      if (!probed) return;
+      skipsSpaces = *probed;
+    }
+    const std::optional<Class> read = ReadClass(expression_, item.Start, skipsSpaces);
+    if (!read || read->End >= item.End) throw Unmodelled(item);
+    if (read->WordMembers.empty()) return;
+
+    std::string text;
+    bool notWord = false;
+    size_t copied = item.Start;
+    for (const auto& [at, member] : read->WordMembers) {
+      text.append(expression_.substr(copied, at - copied));
+      copied = at + member.size();
+      if (member == "\\w") {
+        text += kWordMembers;
+      } else if (member == "[:word:]") {
+        text += R"([:alpha:]\p{Nd}\p{Mn}\p{Pc})";
+      } else {
+        text += member == "\\W" ? R"(\s)" : "[:space:]";
+        notWord = true;
+      }
+    }
+    text.append(expression_.substr(copied, read->End + 1 - copied));
+    const size_t length = read->End + 1 - item.Start;
+    if (!notWord) {
+      Replace(item, length, text, Item{0, kToItsEnd});
+    } else if (read->Negated) {
+      const std::string head = fmt::format("(?:(?={})", kWord);
+      Replace(item, length, head + text + ")", Item{head.size(), head.size() + text.size()});
+    } else {
+      Replace(item, length, fmt::format("(?:{}|{})", text, kNotWord), Item{3, 3 + text.size()});
+    }
+  }
+
+  /// Whether the "[" that opens `item` opens a class, and then whether spaces are passed over in it: PCRE2 reads a
+  /// probe put before it, which is plain text where the "[" stands quoted. Nothing where it opens none.
+  std::optional<bool> Probe(const Item& item) const {
+    // In a look-ahead, so that the probe adds no length to a look-behind around it.
+    constexpr std::string_view kProbe = "(?=(?C254)[ ]])";
+    const std::string probed =
+        fmt::format("{}{}{}", expression_.substr(0, item.Start), kProbe, expression_.substr(item.Start));
+    const Compilation compiled = Compile(probed, kOptions | PCRE2_AUTO_CALLOUT);
+    if (!compiled.Compiled) throw Unmodelled(item);
+    struct Found {
+      size_t Position;
+      std::optional<size_t> Length;
+    } found{.Position = item.Start + 10, .Length = std::nullopt};
+    pcre2_callout_enumerate(
+        compiled.Compiled.get(),
+        [](pcre2_callout_enumerate_block* callout, void* context) {
+          auto& found = *static_cast<Found*>(context);
+          if (callout->callout_number == 254 && callout->pattern_position == found.Position)
+            found.Length = callout->next_item_length;
+          return 0;
+        },
+        &found);
+    if (!found.Length) return std::nullopt;
+    // Without (?xx) the probe holds the class "[ ]" and a "]"; with it, the class "[ ]]".
+    if (*found.Length != 3 && *found.Length != 4) throw Unmodelled(item);
+    return *found.Length == 4;
+  }
+
+  /// Where a place of the expression that no replacement covers has moved to in the rewrite.
+  size_t Moved(size_t at) const {
+    size_t moved = at;
+    for (const Replacement& replaced : replaced_) {
+      if (replaced.To <= at) moved = moved + (replaced.NewTo - replaced.NewFrom) - (replaced.To - replaced.From);
+    }
+    return moved;
+  }
+
+  /// The place and text in the expression of the replacement in or after which a place of the rewrite lies.
+  std::pair<size_t, std::string_view> ReplacedAt(size_t at) const {
+    const Replacement* found = &replaced_.front();
+    for (const Replacement& replaced : replaced_) {
+      if (replaced.NewFrom <= at) found = &replaced;
+    }
+    return {found->From, expression_.substr(found->From, found->To - found->From)};
+  }
+
+  ArgumentError Unmodelled(const Item& item) const {
+    return Unmodelled({item.Start, expression_.substr(item.Start, item.End - item.Start)});
+  }
+
+  ArgumentError Unmodelled(std::pair<size_t, std::string_view> construct, std::string_view reason = "") const {
+    return ArgumentError(fmt::format(
+        "The pattern \"{}\" cannot take our word characters at {}, in \"{}\", {}.", expression_, construct.first,
+        construct.second, reason.empty() ? "without being read otherwise" : fmt::format("for PCRE2: {}", reason)));
+  }
+
+  std::string_view expression_;
+  std::set<Item> items_;
+  std::string rewritten_;
+  size_t copied_ = 0;
+  std::vector<Replacement> replaced_;
+};
+
+/// Whether the expression spells anything that names PCRE2's word characters; if not, it needs no rewrite.
+bool NamesWordCharacters(std::string_view expression) {
+  for (const std::string_view name : {"\\w", "\\W", "\\b", "\\B", "[:word:]", "[:^word:]", "[[:<:]]", "[[:>:]]"}) {
+    if (expression.find(name) != expression.npos) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 struct Pattern::Compiled {
-  std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> Code{nullptr, pcre2_code_free};
+  CodePointer Code{nullptr, pcre2_code_free};
 };
 
 Pattern::Pattern(std::string_view expression) {
-  auto compiled = std::make_shared<Compiled>();
-  int error = 0;
-  size_t offset = 0;
-  const std::string rewritten = WithOurWordCharacters(expression);
-  compiled->Code.reset(pcre2_compile(Units(rewritten), rewritten.size(),
-                                     PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF, &error, &offset, nullptr));
-  if (!compiled->Code) {
-    // The offset counts in the text that was compiled.
-    throw ArgumentError(fmt::format("The pattern \"{}\" is malformed at {} of \"{}\": {}", expression, offset,
-                                    rewritten, Reason(error)));
+  // Where it has word characters to rewrite, automatic callouts tell where its items stand; the pattern itself is
+  // compiled without them.
+  const bool namesWords = NamesWordCharacters(expression);
+  Compilation compiled = Compile(expression, kOptions | (namesWords ? PCRE2_AUTO_CALLOUT : 0));
+  if (!compiled.Compiled && namesWords && Compile(expression, kOptions).Compiled) {
+    throw ArgumentError(fmt::format("The pattern \"{}\" is too large to take our word characters: {}", expression,
+                                    Reason(compiled.Error)));
   }
-  compiled_ = std::move(compiled);
+  if (!compiled.Compiled) {
+    throw ArgumentError(
+        fmt::format("The pattern \"{}\" is malformed at {}: {}", expression, compiled.Offset, Reason(compiled.Error)));
+  }
+  if (namesWords) {
+    const Rewrite rewrite(expression, compiled.Compiled.get());
+    rewrite.Check();
+    compiled = Compile(rewrite.Text(), kOptions);
+    if (!compiled.Compiled) {
+      throw ArgumentError(
+          fmt::format("The pattern \"{}\" cannot take our word characters: {}", expression, Reason(compiled.Error)));
+    }
+  }
+  auto own = std::make_shared<Compiled>();
+  own->Code = std::move(compiled.Compiled);
+  compiled_ = std::move(own);
 }
 
 bool Pattern::MatchesWhole(std::string_view text) const {

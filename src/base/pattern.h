@@ -9,9 +9,11 @@
 
 namespace Tavimor {
 
-/// A compiled regular expression in Perl syntax. It works on characters, and `\w`, `\d` and `\s` cover all of Unicode:
-/// `\w` is a letter, a decimal digit, a nonspacing mark or a connector punctuation (so "e\u0301" and "a‿b" are words,
-/// "²" and "①" are not), in classes too, and `\b` and `\B` follow it.
+/// A compiled regular expression in Perl syntax, read as PCRE2 reads it. It works on characters, and `\w`, `\d` and
+/// `\s` cover all of Unicode: `\w` is a letter, a decimal digit, a nonspacing mark or a connector punctuation (so
+/// "e\u0301" and "a‿b" are words, "²" and "①" are not), in classes and as `[:word:]` too, and `\b`, `\B` and the
+/// word boundaries `[[:<:]]` and `[[:>:]]` follow it. An expression that could not take these word characters without
+/// being read otherwise is refused.
 /// Start it with `(?s)` to let "." match a line break, or with `(?i)` to ignore case. A hyphen next to a class is
 /// escaped (`[\w\-.]`). It never changes, so threads may share it.
 class Pattern {
@@ -25,7 +27,7 @@ class Pattern {
     size_t End() const { return Offset + Text().size(); }
   };
 
-  /// Throws `ArgumentError` for a malformed expression.
+  /// Throws `ArgumentError` for a malformed expression, which says where in it, and for one that is refused.
   explicit Pattern(std::string_view expression);
 
   // Malformed UTF-8 in a text matches nothing. A search that backtracks beyond all reason throws `FormatError`.

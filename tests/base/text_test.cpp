@@ -1,6 +1,7 @@
 #include "base/text.h"
 
 #include <cmath>
+#include <map>
 
 #include <gmock/gmock.h>
 
@@ -20,7 +21,9 @@ namespace {
 
 using namespace std::string_literals;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using Testing::Rows;
+using testing::ThrowsMessage;
 using TextRows = Rows<std::string, std::string>;
 
 TEST(Text, SurvivesTheWayThroughUtf16) {
@@ -206,10 +209,38 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
                                             {R"(\Q\w\E)", "\\w", true},
                                             {R"([\Q\w\E]+)", "\\w", true},
                                             {R"([\Q\w\E])", "a", false},
-                                            {R"(\\w)", "\\w", true}}) {
+                                            {R"(\\w)", "\\w", true},
+                                            // \w and \W in classes that PCRE2 reads in ways of its own
+                                            {R"([a:\w:])", "²", false},
+                                            {R"([a:\w:])", "é", true},
+                                            {R"([_.\w.]+)", "①", false},
+                                            {R"([_.\w.]+)", "é.\u203F", true},
+                                            {R"([a=\w=])", "²", false},
+                                            {R"([\E]\w]+)", "]\u0301]", true},
+                                            {R"([:[:word:]:]+)", "é:\u203F", true},
+                                            {R"([:[:word:]:])", "²", false},
+                                            {R"(a[[:^word:]:]b)", "a²b", true},
+                                            {R"([\c\w]+)", "w\x1C", true},
+                                            {R"([\c\w])", "é", false},
+                                            {R"([\W\E-a])", "²", true},
+                                            {R"([\W\E-a])", "b", false},
+                                            {R"((?xx)[ ^\W]+)", "é\u0301", true},
+                                            {R"((?xx)[ ^\W])", "²", false},
+                                            {R"([^\W\d])", "٣", false},
+                                            {R"([^\W\d])", "\u203F", true},
+                                            {R"(.[[:<:]]a)", "²a", true},
+                                            {R"(a[[:>:]].)", "a²", true},
+                                            {R"(a[[:>:]].)", "a\u0301", false},
+                                            {R"((?x)\Q[\E # [\W]
+                                                \w+)",
+                                             "[\u0301a", true}}) {
     EXPECT_EQ(Pattern(expression).MatchesWhole(text), matches) << expression << " " << text;
   }
-  EXPECT_THROW(Pattern(R"([\w)"), ArgumentError);
+  // A refusal says where, in the caller's terms: where PCRE2 refuses the pattern itself, and where a class might
+  // be read otherwise once it holds our word characters (here the look-behind would grow too long to tell).
+  EXPECT_THAT([] { Pattern(R"([\w)"); }, ThrowsMessage<ArgumentError>(HasSubstr(R"("[\w" is malformed at 3:)")));
+  EXPECT_THAT([] { Pattern(R"((?<=a{65530}\Q[\E\w))"); },
+              ThrowsMessage<ArgumentError>(HasSubstr(R"(cannot take our word characters at 14, in "[\E",)")));
 }
 
 // In ASCII text our word characters are PCRE2's, so there every pattern must match as PCRE2 itself would match it.
@@ -227,17 +258,132 @@ TEST(Pattern, KeepsTheMeaningOfEveryConstructInAsciiText) {
     return std::optional{pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(text.c_str()), text.size(), 0,
                                      PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.get(), nullptr) >= 0};
   };
-  const std::vector<std::string> texts{"[x]a]", "=a=]!]", "[a:]]", "a[:b1", "ab=]", "[ab.]", ".ab.]", "[.]",
-                                       "..]a",  "[]a",    "=a=]!", "[=]",   "a",    ".",     ":a]",   "[:a"};
+  const std::vector<std::string> texts{"[x]a]", "=a=]!]", "[a:]]", "a[:b1", "ab=]", "[ab.]", ".ab.]", "[.]",  "..]a",
+                                       "[]a",   "=a=]!",  "[=]",   "a",     ".",    ":a]",   "[:a",   "pm9-", "a]"};
   for (const std::string expression :
        {R"([[.]\w+\.])", R"([[.].]\w])", R"([[=]\w=]\W])", R"([[:]\w:]+)", R"([[.a\].]\w]+)", R"([[:alpha:]\W]+)",
-        R"([^[:alpha:]\w])", R"([[.\w]+)", R"([a[:b[:digit:]]+)", R"([\w[.]+\W)", R"([^\W[=]\w=])"}) {
+        R"([^[:alpha:]\w])", R"([[.\w]+)", R"([a[:b[:digit:]]+)", R"([\w[.]+\W)", R"([^\W[=]\w=])", R"([ap.m.]\w+[:-])",
+        R"([a::]\w])"}) {
     if (!pcre2Matches(expression, "")) {
       EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
       continue;
     }
     for (const std::string& text : texts)
       EXPECT_EQ(Pattern(expression).MatchesWhole(text), pcre2Matches(expression, text)) << expression << " " << text;
+  }
+}
+
+// PCRE2 itself, compiled as `Pattern` compiles, tells what a pattern means.
+class Pcre2 {
+ public:
+  explicit Pcre2(const std::string& expression) {
+    int error = 0;
+    size_t offset = 0;
+    code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.c_str()), expression.size(),
+                              PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr));
+    if (code_) data_.reset(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
+  }
+
+  bool Compiled() const { return code_ != nullptr; }
+
+  /// Where `Pattern::FindAll` would find it in a text, as [start, end) pairs.
+  std::vector<std::pair<size_t, size_t>> FindAll(std::string_view text) const {
+    std::vector<std::pair<size_t, size_t>> found;
+    found.reserve(text.size() + 1);
+    for (size_t start = 0, options = 0; pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
+                                                    start, options, data_.get(), nullptr) >= 0;) {
+      const size_t* bounds = pcre2_get_ovector_pointer(data_.get());
+      found.emplace_back(bounds[0], bounds[1]);
+      start = bounds[1];
+      options = bounds[0] == bounds[1] ? PCRE2_NOTEMPTY_ATSTART : 0;
+    }
+    return found;
+  }
+
+ private:
+  std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> code_{nullptr, pcre2_code_free};
+  std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data_{nullptr, pcre2_match_data_free};
+};
+
+/// Every string of `shortest` to `longest` tokens.
+std::vector<std::string> Strings(const std::vector<std::string>& tokens, size_t shortest, size_t longest) {
+  std::vector<std::string> strings{""};
+  size_t from = 0;
+  for (size_t length = 0; length < longest; ++length) {
+    const size_t to = strings.size();
+    for (size_t at = from; at < to; ++at)
+      for (const std::string& token : tokens) strings.push_back(strings[at] + token);
+    if (length + 1 == shortest) strings.erase(strings.begin(), strings.begin() + to);
+    from = length + 1 == shortest ? 0 : to;
+  }
+  return strings;
+}
+
+/// The patterns that `Pattern` reads otherwise than PCRE2, searched for in a text that holds each character of
+/// `alphabet`, and a word and a non-word character between delimiters; or refused where PCRE2 compiles them. Beyond
+/// ASCII our word characters are not PCRE2's, so PCRE2 searches a copy of the text in which ASCII characters stand in
+/// for those beyond it: "z" for "é", a combining mark and "中", "_" for "‿", "~" for "²" and "①". Each is a word
+/// character of ours exactly where the real one is, and the stand-ins are characters that no pattern here names or
+/// reaches with a range.
+std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressions, std::string_view alphabet) {
+  const std::map<char, std::vector<std::string>> standsFor{
+      {'z', {"z", "é", "\u0301", "中"}}, {'_', {"_", "\u203F"}}, {'~', {"~", "²", "①"}}};
+  const std::string proxy = std::string(alphabet) + R"(zzz_~~]z]]~]]_]:z::~:.z..~.=z=[z[[~[\z\-z-)";
+  std::string real;
+  std::map<char, size_t> uses;
+  std::vector<size_t> characterAt{0};  // by the byte offset in the real text
+  for (const char c : proxy) {
+    const auto found = standsFor.find(c);
+    real += found == standsFor.end() ? std::string(1, c) : found->second[uses[c]++ % found->second.size()];
+    characterAt.resize(real.size() + 1, characterAt.back() + 1);
+  }
+
+  std::vector<std::string> differing;
+  for (const std::string& expression : expressions) {
+    const Pcre2 reference(expression);
+    if (!reference.Compiled()) {
+      EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
+      continue;
+    }
+    try {
+      const Pattern pattern(expression);
+      // One that names no word character is compiled as it stands; it need only be refused alike.
+      if (expression.find("\\w") == expression.npos && expression.find("\\W") == expression.npos &&
+          expression.find("word:") == expression.npos)
+        continue;
+      const std::vector<Pattern::Match> found = pattern.FindAll(real);
+      const std::vector<std::pair<size_t, size_t>> expected = reference.FindAll(proxy);
+      if (!std::ranges::equal(found, expected, [&](const Pattern::Match& match, const auto& stretch) {
+            return characterAt[match.Offset] == stretch.first && characterAt[match.End()] == stretch.second;
+          }))
+        differing.push_back(expression);
+    } catch (const ArgumentError& error) {
+      differing.push_back(expression + " is refused: " + error.what());
+    }
+  }
+  return differing;
+}
+
+// The characters that carry meaning in a class, put together in every short way, and the comments and quotes that
+// may hide one, must mean what PCRE2 reads in them.
+TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
+  std::vector<std::string> classes, longerClasses, extended;
+  for (const std::string& members :
+       Strings({"]", "[", "^", "-", ":", ".", "=", "\\E", "\\Q", "\\w", "\\W", "A", "\\", " ", "[:word:]", "[:^word:]"},
+               0, 3))
+    classes.push_back((members.find(' ') != members.npos ? "(?xx)[" : "[") + members + "]");
+  for (const std::string& members : Strings({"]", "[", "-", ":", ".", "\\E", "\\w", "\\W", "A", "\\"}, 4, 4))
+    longerClasses.push_back("[" + members + "]");
+  for (const std::string& rest : Strings({"#", "[", "]", "\n", "\\w", "\\Q", "\\E", "(?#", ")"}, 0, 4))
+    extended.push_back("(?x)" + rest);
+
+  for (const auto& [expressions, alphabet] : Rows<std::vector<std::string>, std::string>{
+           {classes, "[]^-:.=\\A wz_~"}, {longerClasses, "[]-:.\\Awz_~"}, {extended, "#[]\n\\w(?)z_~"}}) {
+    const std::vector<std::string> differing = ReadOtherwise(expressions, alphabet);
+    EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
+                                    << testing::PrintToString(
+                                           std::vector(differing.begin(),
+                                                       differing.begin() + std::min<size_t>(differing.size(), 40)));
   }
 }
 
