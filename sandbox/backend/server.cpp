@@ -16,6 +16,7 @@
 #include "backend/connection.h"
 #include "backend/listener.h"
 #include "base/error.h"
+#include "base/text.h"
 
 namespace Tavimor::Sandbox {
 namespace {
@@ -33,10 +34,19 @@ Reply Run(const Server::Handler& handler, const Request& request) {
 }
 
 std::string Serialize(const Reply& reply) {
-  std::string text = fmt::format("HTTP/1.1 {} \r\nContent-Length: {}\r\n", reply.Status, reply.Body.size());
+  const bool chunked = EqualsIgnoreCase(reply.Headers.Get("Transfer-Encoding").value_or(""), "chunked");
+  std::string text = fmt::format("HTTP/1.1 {} \r\n", reply.Status);
+  if (!chunked) text += fmt::format("Content-Length: {}\r\n", reply.Body.size());
   for (const auto& [name, values] : reply.Headers)
     for (const std::string& value : values) text += fmt::format("{}: {}\r\n", name, value);
-  return text + "\r\n" + reply.Body;
+  text += "\r\n";
+  if (!chunked) return text + reply.Body;
+  constexpr size_t kChunkSize = 1000;
+  for (size_t start = 0; start < reply.Body.size(); start += kChunkSize) {
+    const std::string_view chunk = std::string_view(reply.Body).substr(start, kChunkSize);
+    text += fmt::format("{:x}\r\n{}\r\n", chunk.size(), chunk);
+  }
+  return text + "0\r\n\r\n";
 }
 
 /// The bytes at the end of a reply of `size` bytes that its mishap holds back.

@@ -34,7 +34,8 @@ enum class Mishap {
   Reset,
 };
 
-/// An answer. It is sent as it stands, with only "Content-Length" added.
+/// An answer. It is sent as it stands, with only "Content-Length" added; or, if it has "Transfer-Encoding: chunked",
+/// with its body in chunks of 1000 bytes.
 struct Reply {
   int Status = 200;
   std::string Body;

@@ -303,6 +303,19 @@ TEST_F(RestFrame, ABodyThatNobodyReadsIsDrainedWithinTheTimeOutKeptNowhereAndKee
   EXPECT_EQ(runtime.AdvanceUntil([&] { return backend.StalledCount() == 0; }, 20s, 1s), 10s);
 }
 
+TEST_F(RestFrame, ACallWithOrWithoutAReplyFollowsARedirectWhateverItsBodyHolds) {
+  backend.On("/Moved/*", Reply::Json(R"({"id":3})"));
+  for (const auto& [body, coding] :
+       Rows<std::string, std::string>{{"<html>Moved</html>", "gzip"}, {"not deflate", "deflate"}}) {
+    backend.On("/Note/*", Reply{307, body, {{"Location", "/Moved/Note"}, {"Content-Encoding", coding}}});
+    Note saved;
+    EXPECT_NO_THROW(saved = runtime.Await(client.Save({}))) << coding;
+    EXPECT_EQ(saved.Id, 3) << coding;
+    EXPECT_NO_THROW(runtime.Await(client.Refresh())) << coding;
+  }
+  EXPECT_EQ(backend.Handshakes(), 1);
+}
+
 TEST_F(RestFrame, OfflineCallsAreRefusedOrTriedAsTheirEndpointSays) {
   const NoteClient hopeful("", backend.Client, {.Offline = OfflineCheck::AfterFailedSend});
   GoOffline();
@@ -329,6 +342,8 @@ TEST_F(RestFrame, AClientAndAnEndpointDeclareTheirOwnStatuses) {
   EXPECT_THAT(FailsOn({500, "why"})->what(), StartsWith("Broken\n\nStatus: 500\nResponse: \nwhy"));
   EXPECT_EQ(FailsOn({404, R"({"error":2})"})->Result().Error, INTERNAL_ERROR);
   EXPECT_EQ(Fails(client.Find())->Result().Error, NOT_FOUND);
+  client = NoteClient("", backend.Client, {.Statuses = {{404, "Lost"}}});
+  EXPECT_THAT(Fails(client.Find())->what(), StartsWith("No such note\n"));
 }
 
 TEST_F(RestFrame, HooksShapeTheRequestAndSeeEveryAnswer) {

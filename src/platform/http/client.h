@@ -61,7 +61,8 @@ struct Download {
 };
 
 /// Sends HTTP requests, in parallel and over kept connections, and follows redirects. It is held by `shared_ptr`,
-/// usable from any thread, and its tasks end on the pool.
+/// usable from any thread, and its tasks end on the pool. A redirect's body is received and thrown away undecoded,
+/// whatever its coding, so that its connection serves the target.
 ///
 /// Any status is an answer. Without one a task ends with a RequestError; with a CancelledError when the token is
 /// cancelled; or with a CancelledError caused by a TimeoutError when the client's time-out passes. FailureOf tells

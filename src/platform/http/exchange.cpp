@@ -118,7 +118,7 @@ Response Exchange::TakeResponse() {
   }
   if (!has_headers_)
     throw RequestError(Failure::Receive, outgoing_->Target.Host + " closed the connection within the headers.");
-  if (unpacker_ && received_ > 0 && !drained_) unpacker_->Finish();
+  if (unpacker_ && received_ > 0) unpacker_->Finish();
   return std::move(response_);
 }
 
@@ -233,14 +233,18 @@ void Exchange::ReceiveHeaderLine(std::string_view line) {
   }
   response_.Status = static_cast<int>(status);
   has_headers_ = true;
+  // Nobody reads the body of a redirect, nor one that the request calls unread: whatever it holds, and however it is
+  // labelled, it is received to its end and thrown away, so that the connection serves the next request.
+  const bool redirect = IsRedirect(response_);
+  drained_ = redirect || (outgoing_->Message.UnreadBodyStatus == response_.Status && !GoesToSink());
   BeginDecoding();
-  if (IsRedirect(response_)) return;
+  if (redirect) return;
   has_answer_ = true;
-  drained_ = outgoing_->Message.UnreadBodyStatus == response_.Status && !GoesToSink();
   if (on_answer_) on_answer_();
 }
 
-/// Lists the content codings one to a value, and takes off the outermost if it is one that this request decodes.
+/// Lists the content codings one to a value, and takes off the outermost if it is one that this request decodes. A
+/// drained body is not decoded.
 void Exchange::BeginDecoding() {
   Headers& headers = response_.Headers;
   const std::optional<std::string> listed = headers.Get("Content-Encoding");
@@ -248,8 +252,9 @@ void Exchange::BeginDecoding() {
   std::vector<std::string> codings = Split(*listed, ",");
   const std::string outermost = ToLower(Trim(codings.back()));
   if (outgoing_->Decompress && (outermost == "gzip" || outermost == "deflate")) {
-    unpacker_.emplace(outermost == "gzip" ? Unpacker::Coding::Gzip : Unpacker::Coding::Deflate,
-                      [this](std::string_view piece) { Deliver(piece); });
+    if (!drained_)
+      unpacker_.emplace(outermost == "gzip" ? Unpacker::Coding::Gzip : Unpacker::Coding::Deflate,
+                        [this](std::string_view piece) { Deliver(piece); });
     codings.pop_back();
     headers.Remove("Content-Length");
   }

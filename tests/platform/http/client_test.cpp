@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <future>
+#include <thread>
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -208,6 +210,64 @@ TEST_F(HttpTest, CancellationEndsOnlyItsOwnRequest) {
   EXPECT_EQ(server.RequestCount(), 2);
 }
 
+TEST_F(HttpTest, ACancellationThatComesBeforeTheExchangeOpensKeepsTheRequestFromGoingOut) {
+  // Another client's certificate check holds the I/O thread, so that each request below waits for it with its opening
+  // and its cancellation both posted: by then none has gone out, and none may go out after.
+  TestServer held_up(runtime, "https://held.example.test");
+  std::promise<void> release;
+  std::atomic<bool> holding = false;
+  const auto holder =
+      NewClient({.CertificateCheck = [&holding, released = release.get_future().share()](const ServerCertificate&) {
+        holding = true;
+        released.wait();
+        return true;
+      }});
+  const Task<Response> held = holder->Send({.Url = held_up.UrlOf("/")});
+  runtime.PumpUntil([&] { return holding.load(); });
+
+  // The canceller cancels each request at another moment of its start, from its beginning to the time that a start
+  // takes, so that some cancellations come while the transport sets the exchange up, before its opening is posted.
+  using SteadyClock = std::chrono::steady_clock;
+  SteadyClock::duration start_time = SteadyClock::duration::max();
+  for (int request = 0; request < 20; ++request) {
+    const auto before = SteadyClock::now();
+    client->Send({.Url = "uncancelled"});
+    start_time = std::min(start_time, SteadyClock::now() - before);
+  }
+  constexpr int kRequests = 1000;
+  constexpr int kMoments = 100;
+  const std::vector<CancellationSource> callers(kRequests);
+  std::atomic<int> started = -1;
+  std::atomic<int> ready = -1;
+  std::atomic<int> cancelled = -1;
+  const std::jthread canceller([&] {
+    for (int request = 0; request < kRequests; ++request) {
+      while (started < request) {
+      }
+      const auto moment = SteadyClock::now() + start_time * (request % kMoments) / kMoments;
+      ready = request;
+      while (SteadyClock::now() < moment) {
+      }
+      callers[request].Cancel();
+      cancelled = request;
+    }
+  });
+  std::vector<Task<Response>> sent;
+  for (int request = 0; request < kRequests; ++request) {
+    started = request;
+    while (ready < request) {
+    }
+    sent.push_back(client->Send({}, callers[request].Token()));
+    while (cancelled < request) std::this_thread::yield();
+  }
+
+  release.set_value();
+  runtime.Await(held);
+  for (const Task<Response>& request : sent) EXPECT_EQ(FailureOf(ErrorOf(request)), Failure::Cancelled);
+  runtime.Settle();
+  EXPECT_EQ(server.RequestCount("/v1/"), 0);
+}
+
 /// Whether the body was in by the time the answer was reported.
 Task<bool> BodyCameWithTheAnswer(std::shared_ptr<Client> client) {
   const Answer answer = co_await client->Begin({});
@@ -266,6 +326,77 @@ TEST_F(HttpTest, RedirectsKeepTheBodyOnlyWhereHttpSaysSoAndTheTokenOnlyAtHome) {
     EXPECT_EQ(std::tie(seen.Method, seen.Body), std::tie(method, body)) << status;
     EXPECT_EQ(seen.Headers.Contains("Authorization"), has_token) << status;
   }
+}
+
+enum class Road { Send, Begin, Download };
+
+/// The body of the answer to which `road` leads from "/from", or the error that ended it.
+Task<std::string> Follow(std::shared_ptr<Client> client, Road road, std::filesystem::path file) {
+  try {
+    switch (road) {
+      case Road::Send:
+        co_return (co_await client->Send({.Url = "/from"})).Body;
+      case Road::Begin:
+        co_return co_await (co_await client->Begin({.Url = "/from"})).Body;
+      case Road::Download:
+        co_await client->StartDownload({.Url = "/from"}, file).Done;
+        co_return ReadFileBytes(file);
+    }
+  } catch (...) {
+    co_return Describe(std::current_exception());
+  }
+}
+
+TEST_F(HttpTest, ARedirectsBodyIsDrainedUndecodedOnItsConnectionWhateverItHoldsAndHoweverItArrives) {
+  // Gzip members of a megabyte of zeros each, which unpack to more than may be kept in memory.
+  const std::string member = Gzip(std::string(1 << 20, '\0'));
+  std::string unpacks_too_large;
+  for (size_t unpacked = 0; unpacked <= kMaxUnpackedSize; unpacked += 1 << 20) unpacks_too_large += member;
+  const std::string page = "<html><body>Moved</body></html>";
+  const std::string larger_than_any_buffer(16 << 20, 'x');
+
+  const TempFolder folder;
+  server.On("/to", Reply{.Body = "target"});
+  Send({.Url = "/to"});  // the one connection
+  for (auto [body, coding, chunked, mishap] :
+       Rows<std::string, std::string, bool, Mishap>{{page, "", false, Mishap::None},
+                                                    {page, "gzip", false, Mishap::None},
+                                                    {"not deflate", "deflate", false, Mishap::None},
+                                                    {unpacks_too_large, "gzip", false, Mishap::None},
+                                                    {"", "gzip", false, Mishap::None},
+                                                    {page, "gzip", false, Mishap::StallInBody},
+                                                    {larger_than_any_buffer, "", false, Mishap::StallInBody},
+                                                    {page + page + page, "gzip", true, Mishap::None},
+                                                    {larger_than_any_buffer, "deflate", true, Mishap::StallInBody}}) {
+    Reply redirect{.Status = 302, .Body = body, .Headers = {{"Location", "/to"}}, .Mishap = mishap};
+    if (!coding.empty()) redirect.Headers.Add("Content-Encoding", coding);
+    if (chunked) redirect.Headers.Add("Transfer-Encoding", "chunked");
+    server.On("/from", redirect);
+    for (const Road road : {Road::Send, Road::Begin, Road::Download}) {
+      const std::string row = fmt::format("{} bytes as {}, chunked {}, mishap {}, road {}", body.size(), coding,
+                                          chunked, int(mishap), int(road));
+      const int connections = server.Handshakes();
+      const Task<std::string> followed = Follow(client, road, folder / "target");
+      if (mishap == Mishap::StallInBody) {
+        runtime.PumpUntil([&] { return server.StalledCount() == 1 || followed.IsDone(); });
+        server.Resume();
+      }
+      EXPECT_EQ(runtime.Await(followed), "target") << row;
+      Send({.Url = "/to"});  // on the connection that the redirect left, if it left one
+      EXPECT_EQ(server.Handshakes(), connections) << row;
+    }
+  }
+
+  // The drain is part of the request, and its time-out bounds it.
+  client->SetTimeout(10s);
+  server.On("/from",
+            Reply{.Status = 302, .Body = page, .Headers = {{"Location", "/to"}}, .Mishap = Mishap::StallInBody});
+  const size_t targets = server.RequestCount("/to");
+  const auto late = client->Send({.Url = "/from"});
+  runtime.PumpUntil([&] { return server.StalledCount() == 1; });
+  runtime.Advance(10s, 1s);
+  EXPECT_EQ(FailureOf(ErrorOf(late)), Failure::Timeout);
+  EXPECT_EQ(server.RequestCount("/to"), targets);
 }
 
 TEST_F(HttpTest, HttpsOnlyHoldsAcrossRedirects) {
