@@ -101,19 +101,14 @@ TEST_F(PacketLimit, TheSizeIsThatOfTheWholePacketAsWritten) {
   EXPECT_EQ(peer.Received(Packet::Publish).size(), published);
 }
 
-/// A free loopback port with nothing on it.
-int ClosedPort() {
-  const Sandbox::Listener listener;
-  return listener.Port();
-}
-
 /// However Paho words a failure, it was an exchange that failed only if the CONNECT went out.
 TEST(ConnectFailure, IsAFailedExchangeOnlyOnceTheConnectHasGoneOut) {
   Testing::TestRuntime runtime;
   Testing::ScriptedBroker silent_peer(runtime, kHost);
   silent_peer.AnswerConnectWith("");
   const Sandbox::UnansweringPort unanswering;
-  runtime->Settings().HostMap["refusing.example.test:1883"] = Sandbox::LoopbackAddress(ClosedPort());
+  const Sandbox::RefusingPort refusing;
+  runtime->Settings().HostMap["refusing.example.test:1883"] = Sandbox::LoopbackAddress(refusing.Port());
   runtime->Settings().HostMap["down.example.test:1883"] = Sandbox::LoopbackAddress(unanswering.Port());
   size_t connects = 0;
   for (auto [what, host, caller_gives_up, exchange_failed] : Testing::Rows<const char*, const char*, bool, bool>{
