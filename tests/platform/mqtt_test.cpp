@@ -223,6 +223,27 @@ TEST_F(SocketTable, TwoConnectionsUnderOneClientIdAreNeitherCutOffForTheOther) {
   close(peer);
 }
 
+/// A connection counts under its client id until its handle is gone, so each of these stands alone under the id.
+TEST_F(SocketTable, EachConnectionUnderAnIdThatNoOtherHoldsIsCutOffWithoutAWord) {
+  const ConnectOptions options{.Host = kHost, .ClientId = "lone"};
+  for (const auto [what, answered] : Testing::Rows<const char*, bool>{{"closed once open", true},
+                                                                      {"closed while it waits for its CONNACK", false},
+                                                                      {"closed once open, after those", true}}) {
+    const std::shared_ptr<Client> client = MakeClient();
+    const Task<ConnectResult> connecting = client->Connect(options, {});
+    const int peer = AcceptConnect();
+    if (answered) {
+      Accept(peer);
+      runtime.Await(connecting);
+    }
+    client->Close();
+    if (!answered) EXPECT_THROW(runtime.Await(connecting), CommunicationError);
+    runtime.Settle();
+    EXPECT_EQ(ReadPacket(peer), -1) << what << ": a DISCONNECT";
+    close(peer);
+  }
+}
+
 /// A descriptor number is used again as soon as it is free, so a socket noted by its number alone might be another's.
 TEST_F(SocketTable, ADescriptorThatAnotherSocketHasTakenIsLeftAlone) {
   const std::shared_ptr<Client> client = MakeClient();
