@@ -375,17 +375,27 @@ TEST_F(Logout, OnRefusingPrivacyDropsASessionThatWasNeverRenewed) {
   EXPECT_EQ(Stored() + Token(), "");
 }
 
-TEST_F(Logout, FromOutsideRaisesNoEvent) {
+TEST_F(Logout, FromOutsideRaisesNoEventAndEndsTheAccountOnce) {
+  int endings = 0;
+  Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
   accounts.SignIn();
   AccountSdkController::ExternalLogout();
   EXPECT_THAT(Shown(), ElementsAre("toast 退出登录成功"));
+  EXPECT_EQ(endings, 1);
 
-  accounts.SignIn(TapTap);
-  Restart();
-  AccountSdkController::ExternalLogout();
-  Hub().Send(AgentOf(TapTap), "recvLogout");
-  EXPECT_THAT(Shown(), ElementsAre("loading 1", "loaded", "toast 退出登录成功"));
-  EXPECT_FALSE(accounts->HasSession());
+  // The channel answers the logout asked of it, for a session that was restored and for one signed in now.
+  for (const bool restored : {true, false}) {
+    accounts.SignIn(TapTap);
+    if (restored) Restart();
+    endings = 0;
+    counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+    AccountSdkController::ExternalLogout();
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    runtime.Settle();
+    EXPECT_THAT(Shown(), ElementsAre("loading 1", "loaded", "toast 退出登录成功")) << restored;
+    EXPECT_FALSE(accounts->HasSession());
+    EXPECT_EQ(endings, 1) << restored;
+  }
 }
 
 TEST_F(AccountTest, DrivesTheAccountWindow) {

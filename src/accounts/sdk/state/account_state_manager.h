@@ -55,6 +55,9 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   /// ending is raised once, whatever the channel answers afterwards. Only the first raises `LogoutAction`.
   void Logout();
   void ExternalLogout();
+  /// For a logout that is asked of the channel and ends the account once the channel reports it: that report is then
+  /// not the channel's own logout.
+  void IgnoreChannelLogout() { native_logout_.Reset(); }
 
   /// One attempt to renew the stored session, begun at once. A failure signs nobody out.
   Observable<bool> Renew();
