@@ -405,7 +405,7 @@ TEST_F(AccountWindowTest, AfterARegistrationTheGuestIsStillSignedInForEachThatAs
 
   hideViews();
   EXPECT_TRUE(AccountSdkController::LogoutAll().Ok);
-  Tap("AgreeBtn");
+  ASSERT_FALSE(Manager().HasLoggedIn());
   for (const auto& [what, actsAsSignedIn] : readers) {
     hideViews();
     EXPECT_FALSE(actsAsSignedIn()) << what << ", after an ending";
