@@ -74,4 +74,18 @@ UnansweringPort::~UnansweringPort() {
   close(socket_);
 }
 
+RefusingPort::RefusingPort() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+  auto* generic = reinterpret_cast<sockaddr*>(&address);
+  socklen_t size = sizeof address;
+  if (bind(socket_, generic, size) || getsockname(socket_, generic, &size)) {
+    const std::string reason = std::generic_category().message(errno);
+    close(socket_);
+    throw IoError("Could not take a loopback port: " + reason);
+  }
+  port_ = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort() { close(socket_); }
+
 }  // namespace Tavimor::Sandbox

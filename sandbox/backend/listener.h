@@ -43,6 +43,21 @@ class UnansweringPort {
   int port_ = 0;
 };
 
+/// A loopback port that refuses every connect: it is bound, so no other socket can take it, and nothing listens on it.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+
+  int Port() const { return port_; }
+
+ private:
+  int socket_;
+  int port_ = 0;
+};
+
 /// "127.0.0.1:port", as the host map wants it.
 inline std::string LoopbackAddress(int port) { return "127.0.0.1:" + std::to_string(port); }
 

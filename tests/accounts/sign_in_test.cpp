@@ -211,13 +211,45 @@ TEST_F(SignIn, FollowsASwitchOfUserInTheChannel) {
   EXPECT_EQ(State().Session.LoginBy, Game4399);
   Hub().Send(AgentOf(Game4399), "recvLogout");
   EXPECT_FALSE(Manager().HasLoggedIn());
+}
 
-  accounts.SignIn(TapTap);
-  Hub().Send(AgentOf(TapTap), "recvSwitchUser", "");
-  runtime.Settle();
-  EXPECT_THAT(Shown(), ElementsAre("toast 切换账号失败", "change failed"));
-  EXPECT_EQ(Hub().Calls(AgentOf(TapTap)).back(), R"(callLogout(""))");
-  EXPECT_EQ(Stored(), "");
+/// How the sign-in of the channel's new user fails. The last answers every later sign-in so.
+BOOST_DEFINE_ENUM_CLASS(SwitchFailure, TheServiceRefuses, TheRequestTimesOut, TheReplyLacksItsSession)
+
+TEST_F(SignIn, OfAFailedSwitchOfUserEndsTheAccountOnceWhateverTheChannelAnswers) {
+  int endings = 0;
+  const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+  for (const SwitchFailure failure :
+       {SwitchFailure::TheServiceRefuses, SwitchFailure::TheRequestTimesOut, SwitchFailure::TheReplyLacksItsSession}) {
+    SCOPED_TRACE(EnumName(failure));
+    accounts.SignIn(TapTap);
+    endings = 0;
+    std::string payload = "next-channel-user";
+    switch (failure) {
+      case SwitchFailure::TheServiceRefuses:
+        payload.clear();  // names nobody
+        break;
+      case SwitchFailure::TheRequestTimesOut:
+        backend.StallNext(kLoginPath);
+        break;
+      case SwitchFailure::TheReplyLacksItsSession:
+        backend.On(kLoginPath, Reply::Json(R"({"user":{"id":"42"},"player":{"id":7}})"));
+        break;
+    }
+    Hub().Send(AgentOf(TapTap), "recvSwitchUser", payload);
+    runtime.AdvanceUntil([&] { return !Manager().HasLoggedIn(); }, 200s, 10s);
+    EXPECT_THAT(Shown(), ElementsAre("toast 切换账号失败", "change failed"));
+    EXPECT_EQ(Hub().Calls(AgentOf(TapTap)).back(), R"(callLogout(""))");
+    EXPECT_EQ(Stored(), "");
+    EXPECT_EQ(endings, 1);
+
+    // The channel's answer to that logout signs nobody out.
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    runtime.Settle();
+    EXPECT_THAT(Shown(), IsEmpty());
+    EXPECT_EQ(endings, 1);
+    backend.Resume();
+  }
 }
 
 TEST_F(Renewal, RestoresTheUserAfterARestartAndKeepsTheStoredSession) {
@@ -343,17 +375,27 @@ TEST_F(Logout, OnRefusingPrivacyDropsASessionThatWasNeverRenewed) {
   EXPECT_EQ(Stored() + Token(), "");
 }
 
-TEST_F(Logout, FromOutsideRaisesNoEvent) {
+TEST_F(Logout, FromOutsideRaisesNoEventAndEndsTheAccountOnce) {
+  int endings = 0;
+  Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
   accounts.SignIn();
   AccountSdkController::ExternalLogout();
   EXPECT_THAT(Shown(), ElementsAre("toast 退出登录成功"));
+  EXPECT_EQ(endings, 1);
 
-  accounts.SignIn(TapTap);
-  Restart();
-  AccountSdkController::ExternalLogout();
-  Hub().Send(AgentOf(TapTap), "recvLogout");
-  EXPECT_THAT(Shown(), ElementsAre("loading 1", "loaded", "toast 退出登录成功"));
-  EXPECT_FALSE(accounts->HasSession());
+  // The channel answers the logout asked of it, for a session that was restored and for one signed in now.
+  for (const bool restored : {true, false}) {
+    accounts.SignIn(TapTap);
+    if (restored) Restart();
+    endings = 0;
+    counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+    AccountSdkController::ExternalLogout();
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    runtime.Settle();
+    EXPECT_THAT(Shown(), ElementsAre("loading 1", "loaded", "toast 退出登录成功")) << restored;
+    EXPECT_FALSE(accounts->HasSession());
+    EXPECT_EQ(endings, 1) << restored;
+  }
 }
 
 TEST_F(AccountTest, DrivesTheAccountWindow) {

@@ -101,19 +101,14 @@ TEST_F(PacketLimit, TheSizeIsThatOfTheWholePacketAsWritten) {
   EXPECT_EQ(peer.Received(Packet::Publish).size(), published);
 }
 
-/// A free loopback port with nothing on it.
-int ClosedPort() {
-  const Sandbox::Listener listener;
-  return listener.Port();
-}
-
 /// However Paho words a failure, it was an exchange that failed only if the CONNECT went out.
 TEST(ConnectFailure, IsAFailedExchangeOnlyOnceTheConnectHasGoneOut) {
   Testing::TestRuntime runtime;
   Testing::ScriptedBroker silent_peer(runtime, kHost);
   silent_peer.AnswerConnectWith("");
   const Sandbox::UnansweringPort unanswering;
-  runtime->Settings().HostMap["refusing.example.test:1883"] = Sandbox::LoopbackAddress(ClosedPort());
+  const Sandbox::RefusingPort refusing;
+  runtime->Settings().HostMap["refusing.example.test:1883"] = Sandbox::LoopbackAddress(refusing.Port());
   runtime->Settings().HostMap["down.example.test:1883"] = Sandbox::LoopbackAddress(unanswering.Port());
   size_t connects = 0;
   for (auto [what, host, caller_gives_up, exchange_failed] : Testing::Rows<const char*, const char*, bool, bool>{
@@ -226,6 +221,27 @@ TEST_F(SocketTable, TwoConnectionsUnderOneClientIdAreNeitherCutOffForTheOther) {
   runtime.Await(connecting);
   EXPECT_TRUE(Carries(*answered, peer));
   close(peer);
+}
+
+/// A connection counts under its client id until its handle is gone, so each of these stands alone under the id.
+TEST_F(SocketTable, EachConnectionUnderAnIdThatNoOtherHoldsIsCutOffWithoutAWord) {
+  const ConnectOptions options{.Host = kHost, .ClientId = "lone"};
+  for (const auto [what, answered] : Testing::Rows<const char*, bool>{{"closed once open", true},
+                                                                      {"closed while it waits for its CONNACK", false},
+                                                                      {"closed once open, after those", true}}) {
+    const std::shared_ptr<Client> client = MakeClient();
+    const Task<ConnectResult> connecting = client->Connect(options, {});
+    const int peer = AcceptConnect();
+    if (answered) {
+      Accept(peer);
+      runtime.Await(connecting);
+    }
+    client->Close();
+    if (!answered) EXPECT_THROW(runtime.Await(connecting), CommunicationError);
+    runtime.Settle();
+    EXPECT_EQ(ReadPacket(peer), -1) << what << ": a DISCONNECT";
+    close(peer);
+  }
 }
 
 /// A descriptor number is used again as soon as it is free, so a socket noted by its number alone might be another's.

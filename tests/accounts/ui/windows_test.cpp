@@ -1,10 +1,14 @@
 #include <gmock/gmock.h>
 
 #include "accounts/sdk/hooks/cloud_save_ui_util.h"
+#include "accounts/sdk/password/password_auth_service.h"
+#include "accounts/sdk/text/texts.h"
+#include "accounts/sdk/utils/event_system.h"
 #include "accounts/ui/account_sdk_ui_facade.h"
 #include "accounts/ui/register.h"
 #include "core/service/service_core.h"
 #include "support/player.h"
+#include "support/rows.h"
 #include "support/scripted_random.h"
 #include "support/test_accounts.h"
 
@@ -310,6 +314,102 @@ TEST_F(AccountWindowTest, ResetsThePasswordOfAPhoneAccountByItsNumber) {
   EXPECT_TRUE(Sees("AccountInformationView"));
   EXPECT_EQ(accounts->Backend().RequestCount("/UserAuth/ResetPasswordByPhone"), 1u);
   EXPECT_EQ(Service().CodeSentTo(kPhone), "");  // spent by the reset
+}
+
+/// Each reader of whether somebody is signed in, after a registration that changed the login status while the guest
+/// stayed signed in, and after the guest's account has ended.
+TEST_F(AccountWindowTest, AfterARegistrationTheGuestIsStillSignedInForEachThatAsksAndAfterAnEndingNobodyIs) {
+  Service().AddAccount(kEmail, kPassword);
+  Service().AddAccount(kPhone, kPassword);
+  Service().Ban(Service().AddAccount("banned@example.test", kPassword), 3600);
+  auto& passwords = runtime->Get<Sdk::PasswordAuthService>();
+  const auto acted = [&](Task<Outcome> task) { return runtime.Await(std::move(task)).Message != Texts::NotLoggedIn(); };
+  const auto openLoginView = [&] {
+    CloudSaveUiUtil::OnOpenLoginViewAction();
+    runtime.Settle();
+  };
+  // Each tells whether it acted as for a signed-in user. As for nobody, the last signs in.
+  const Rows<const char*, std::function<bool()>> readers{
+      {"binding a phone", [&] { return acted(passwords.EmailAccountBindPhone("13800138001", kPassword, "000000")); }},
+      {"changing the account",
+       [&] { return acted(passwords.BaseChangeAccount("other@example.test", kPassword, "000000")); }},
+      {"changing the account from the window",
+       [&] { return acted(AccountSdkController::CommonChangeAccount("other", kPassword, "000000", "")); }},
+      {"the information view's buttons",
+       [&] {
+         (*accounts)->ShowAccountData();
+         runtime.Settle();
+         return Sees("LogOutBtn") && !Sees("ChangeEmailBtn");  // those of a guest
+       }},
+      {"the password view's account",
+       [&] {
+         Utils::EventSystem::Broadcast(NewUIEventEnum::OpenChangeAccountPasswordView, std::string(kPhone));
+         runtime.Settle();
+         return Sees("AccountInputField") && !CanReach("AccountInputField");
+       }},
+      {"leaving the password view",
+       [&] {
+         Utils::EventSystem::Broadcast(NewUIEventEnum::OpenChangeAccountPasswordView, std::string(kPhone));
+         runtime.Advance(61s, 1s);  // past an earlier code's countdown
+         EnterSmsCode();
+         Type("PasswordInputField", kNewPassword);
+         Type("ConfirmPasswordInputField", kNewPassword);
+         Tap("ConfirmChangePasswordBtn");
+         Tap("AgreeBtn");
+         return Sees("AccountInformationView");
+       }},
+      {"the password login window",
+       [&] {
+         Window()->ShowPasswordLoginUI();
+         runtime.Settle();
+         return !Sees("AccountLoginView");
+       }},
+      {"the login view of a distro of channels",
+       [&] {
+         const auto grants = *Distro().GrantTypes;
+         Distro().GrantTypes->erase(Distro().GrantTypes->begin());
+         openLoginView();
+         *Distro().GrantTypes = grants;
+         return Sees("AccountLoginView");
+       }},
+      {"a ban of another user",
+       [&] {
+         runtime.Await(passwords.BaseLogin("banned@example.test", kPassword, true));
+         return !Manager().State->User.Banned;
+       }},
+      {"the stored credentials", [&] {
+         Manager().Core->Cache->SetLastLoginSuccessAccount(kEmail);
+         Manager().Core->Cache->SetLastLoginSuccessPassword(kPassword);
+         const size_t asked = accounts->Backend().RequestCount(kLoginPath);
+         openLoginView();
+         return accounts->Backend().RequestCount(kLoginPath) == asked;
+       }}};
+  // Where nobody is signed in, a login view signs in with the stored credentials, which only the last reader wants.
+  const auto hideViews = [&] {
+    for (const auto& node : Window()->Owner().Children()) {
+      if (const auto view = node->Find<Utils::UI::BaseUIView>()) view->HideView();
+    }
+    Manager().Core->Cache->SetLastLoginSuccessAccount("");
+    Manager().Core->Cache->SetLastLoginSuccessPassword("");
+    runtime.Settle();
+  };
+
+  accounts->SignIn(UniversalSdkType::Guest);
+  EXPECT_TRUE(runtime.Await(passwords.BaseRegister("new@example.test", "", kPassword)).Ok);
+  ASSERT_NE(Manager().State->Status, LoginStatus::LoggedIn);
+  ASSERT_TRUE(Manager().HasLoggedIn());
+  for (const auto& [what, actsAsSignedIn] : readers) {
+    hideViews();
+    EXPECT_TRUE(actsAsSignedIn()) << what << ", after a registration";
+  }
+
+  hideViews();
+  EXPECT_TRUE(AccountSdkController::LogoutAll().Ok);
+  ASSERT_FALSE(Manager().HasLoggedIn());
+  for (const auto& [what, actsAsSignedIn] : readers) {
+    hideViews();
+    EXPECT_FALSE(actsAsSignedIn()) << what << ", after an ending";
+  }
 }
 
 TEST_F(AccountWindowTest, InformationLinesCanBeRewrittenAndExplainThemselves) {

@@ -355,7 +355,8 @@ Outcome LogoutAll() {
 void ExternalLogout() {
   Note("LogOut start");
   if (const auto agent = Manager().Hub().GetAccountAgent(Manager().State->Session.LoginBy)) {
-    // Both come first, for the agent may answer inside the call.
+    // All come first, for the agent may answer inside the call.
+    Manager().IgnoreChannelLogout();
     ClearAccountAfter(NextLogoutReport());
     Notices::ShowLoading(kLogoutSeconds);
     agent->callLogout("");

@@ -107,12 +107,14 @@ void AccountStateManager::Login(const LoginReply& reply, const GrantInfo& grantI
 }
 
 void AccountStateManager::Logout() {
-  native_logout_.Reset();  // nobody is left for a channel's logout to sign out
   ExternalLogout();
   Events.OnLogoutAction(true);
 }
 
 void AccountStateManager::ExternalLogout() {
+  // First, for a handler of the ending may sign in again. Nobody is left for a channel's logout to sign out, and the
+  // channel may yet answer a logout that was asked of it for the account that ends here.
+  native_logout_.Reset();
   State->User = {};
   State->Session = {};
   State->Status = LoginStatus::UnLogin;
@@ -132,7 +134,6 @@ void AccountStateManager::ListenForNativeLogout() {
 }
 
 void AccountStateManager::onAgentLogout() {
-  native_logout_.Reset();  // first, for a handler of the logout may sign in again
   Logout();
   Notices::Toast(Notices::LogLogoutEnd().Message);
   Notices::HideLoading();

@@ -51,9 +51,13 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   /// Records and stores a sign-in, and raises no event. An incomplete reply throws, and changes nothing.
   void Login(UniversalSdkType loginBy, const UserAuthService::LoginReply& reply);
   void Login(const UserAuthService::LoginReply& reply, const GrantInfo& grantInfo);
-  /// Both forget the user and the session without telling the service; only the first raises `LogoutAction`.
+  /// Both forget the user and the session without telling the service, and no longer hear the channel's logout: an
+  /// ending is raised once, whatever the channel answers afterwards. Only the first raises `LogoutAction`.
   void Logout();
   void ExternalLogout();
+  /// For a logout that is asked of the channel and ends the account once the channel reports it: that report is then
+  /// not the channel's own logout.
+  void IgnoreChannelLogout() { native_logout_.Reset(); }
 
   /// One attempt to renew the stored session, begun at once. A failure signs nobody out.
   Observable<bool> Renew();
