@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "boot/utils.h"
 #include "faults/sample_app.h"
+#include "faults/victim.h"
 #include "game/install.h"
 #include "ops/privacy/privacy_view_manager.h"
 #include "payments/fixture.h"
@@ -180,16 +181,6 @@ TEST(FullDiskAtStart, ReadsThePreferencesAndWritesThemAgainOnceThereIsRoom) {
   }
 }
 
-/// Ends the process as a kill would, with its files as they are: the store's journal holds what was written last.
-void Kill(TestRuntime& runtime) {
-  const fs::path folder = runtime->Folders().Internal;
-  const TempFolder left;
-  fs::copy(folder, left / "copy", fs::copy_options::recursive);
-  runtime.Shutdown();
-  fs::remove_all(folder);
-  fs::rename(left / "copy", folder);
-}
-
 TEST(FullDiskAtStart, SetsADamagedStoreAsideWithItsJournalOrLeavesBothUntilTheyCanBeMoved) {
   const std::string aside = "preferences.db.damaged-20240315T040000Z";
   for (const auto& [from, write, taken] : Rows<size_t, bool, std::string>{{4096, false, ""},
@@ -205,16 +196,10 @@ TEST(FullDiskAtStart, SetsADamagedStoreAsideWithItsJournalOrLeavesBothUntilTheyC
     const fs::path folder = runtime->Folders().Internal;
     const fs::path store = folder / "preferences.db";
     const auto beside = [&](std::string_view suffix) { return fs::path(store) += suffix; };
-    Preferences::Instance().SetString("language", "Japanese");
-    for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
-    runtime.Restart();
-    Preferences::Instance().SetString("text", "in the journal");
-    Kill(runtime);
-    // Damage past the first page is met only by a statement, on a page that the journal does not hold. Damage from
-    // the start is met as the store is opened: held alone, as the shared attempt fails before it reads a page.
-    std::string bytes = ReadFileBytes(store);
-    std::fill(bytes.begin() + static_cast<ptrdiff_t>(from), bytes.end(), 'x');
-    ReplaceFile(store, bytes, FileAccess::OwnerOnly);
+    // Damage past the first page is met only by a statement. Damage from the start is met as the store is opened:
+    // held alone, as the shared attempt fails before it reads a page.
+    KillAndDamageThePreferences(runtime, from);
+    const std::string bytes = ReadFileBytes(store);
     const std::string journal = ReadFileBytes(beside("-wal"));
     if (!taken.empty()) fs::create_directory(folder / taken);  // for root too
     runtime.Restart();
