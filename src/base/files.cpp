@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "base/crypto.h"
@@ -112,6 +113,30 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, FileAccess access
   file.Write(bytes);
   file.Commit();
 }
+
+bool CreateEmptyFile(const fs::path& path, FileAccess access) {
+  const int descriptor = RetryInterrupted([&] {
+    return open(SystemName(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                access == FileAccess::OwnerOnly ? 0600 : 0666);
+  });
+  if (descriptor < 0 && errno == EEXIST) return false;
+  if (descriptor < 0) Fail("create", path);
+  close(descriptor);
+  SyncFolder(path.has_parent_path() ? path.parent_path() : ".");
+  return true;
+}
+
+FolderLock::FolderLock(const fs::path& folder)
+    : descriptor_(open(SystemName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+  if (descriptor_ < 0) Fail("lock", folder);
+  if (RetryInterrupted([&] { return flock(descriptor_, LOCK_EX); }) != 0) {
+    const int code = errno;
+    close(descriptor_);
+    Fail("lock", folder, code);
+  }
+}
+
+FolderLock::~FolderLock() { close(descriptor_); }
 
 FileReplacement::FileReplacement(fs::path path, FileAccess access)
     : path_(std::move(path)), aside_(fs::path(SystemName(path_)).replace_filename(NewAsideName())) {

@@ -1,6 +1,9 @@
 #include "base/files.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "base/crypto.h"
 #include "base/encoding.h"
@@ -65,6 +68,33 @@ TEST_F(Files, NameThePathThatFailedAndLeaveNothingBehind) {
   RemoveFile(folder_ / "file");
   RemoveFile(folder_ / "file");
   EXPECT_FALSE(FileExists(folder_ / "file"));
+}
+
+TEST_F(Files, AreCreatedEmptyOnlyWhereNoneIs) {
+  const fs::path path = folder_ / "a";
+  EXPECT_TRUE(CreateEmptyFile(path, FileAccess::OwnerOnly));
+  EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFileBytes(path), "");
+  ReplaceFile(path, "written meanwhile");
+  EXPECT_FALSE(CreateEmptyFile(path));
+  EXPECT_EQ(ReadFileBytes(path), "written meanwhile");
+  EXPECT_THROW(CreateEmptyFile(folder_ / "missing/a"), FileNotFoundError);
+}
+
+// Whoever else takes the lock, in this process or another, takes it as this does.
+TEST_F(Files, AreLockedByFolderUntilTheLockIsLetGo) {
+  const auto taken_by_another = [&] {
+    const int other = open(folder_.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool refused = flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    close(other);
+    return !refused;
+  };
+  {
+    const FolderLock lock(folder_.Path());
+    EXPECT_FALSE(taken_by_another());
+  }
+  EXPECT_TRUE(taken_by_another());
+  EXPECT_THROW(FolderLock(folder_ / "missing"), FileNotFoundError);
 }
 
 TEST(Paths, AreInsideAFolderByTheirComponents) {

@@ -14,6 +14,7 @@
 #include "base/text.h"
 #include "boot/utils.h"
 #include "faults/sample_app.h"
+#include "faults/victim.h"
 #include "game/install.h"
 #include "ops/privacy/privacy_view_manager.h"
 #include "payments/fixture.h"
@@ -180,34 +181,25 @@ TEST(FullDiskAtStart, ReadsThePreferencesAndWritesThemAgainOnceThereIsRoom) {
   }
 }
 
-/// Ends the process as a kill would, with its files as they are: the store's journal holds what was written last.
-void Kill(TestRuntime& runtime) {
-  const fs::path folder = runtime->Folders().Internal;
-  const TempFolder left;
-  fs::copy(folder, left / "copy", fs::copy_options::recursive);
-  runtime.Shutdown();
-  fs::remove_all(folder);
-  fs::rename(left / "copy", folder);
-}
-
 TEST(FullDiskAtStart, SetsADamagedStoreAsideWithItsJournalOrLeavesBothUntilTheyCanBeMoved) {
   const std::string aside = "preferences.db.damaged-20240315T040000Z";
-  for (const auto& [write, taken] :
-       Rows<bool, std::string>{{false, ""}, {true, ""}, {false, aside}, {true, aside}, {false, aside + "-wal"}}) {
-    SCOPED_TRACE(fmt::format("{} first, '{}' taken", write ? "a write" : "a read", taken));
+  for (const auto& [from, write, taken] : Rows<size_t, bool, std::string>{{4096, false, ""},
+                                                                          {4096, true, ""},
+                                                                          {4096, false, aside},
+                                                                          {4096, true, aside},
+                                                                          {4096, false, aside + "-wal"},
+                                                                          {0, false, ""},
+                                                                          {0, true, ""},
+                                                                          {0, false, aside}}) {
+    SCOPED_TRACE(fmt::format("damaged from byte {}, {} first, '{}' taken", from, write ? "a write" : "a read", taken));
     TestRuntime runtime;
     const fs::path folder = runtime->Folders().Internal;
     const fs::path store = folder / "preferences.db";
     const auto beside = [&](std::string_view suffix) { return fs::path(store) += suffix; };
-    Preferences::Instance().SetString("language", "Japanese");
-    for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
-    runtime.Restart();
-    Preferences::Instance().SetString("text", "in the journal");
-    Kill(runtime);
-    // Only a statement meets the damage, on a page that the journal does not hold.
-    std::string bytes = ReadFileBytes(store);
-    std::fill(bytes.begin() + 4096, bytes.end(), 'x');
-    ReplaceFile(store, bytes, FileAccess::OwnerOnly);
+    // Damage past the first page is met only by a statement. Damage from the start is met as the store is opened:
+    // held alone, as the shared attempt fails before it reads a page.
+    KillAndDamageThePreferences(runtime, from);
+    const std::string bytes = ReadFileBytes(store);
     const std::string journal = ReadFileBytes(beside("-wal"));
     if (!taken.empty()) fs::create_directory(folder / taken);  // for root too
     runtime.Restart();
@@ -220,14 +212,15 @@ TEST(FullDiskAtStart, SetsADamagedStoreAsideWithItsJournalOrLeavesBothUntilTheyC
     });
 
     {
-      // The index of the journal cannot grow, so the store is held alone, and its journal stays beside it.
+      // The index of the journal cannot grow, so the store is opened held alone, and its journal stays beside it.
+      // Only the header's damage keeps it from opening.
       const FullDisk full;
       for (int time = 0; time < 3; ++time) {
         if (write) EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
         EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
         if (!write) EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
       }
-      EXPECT_TRUE(runtime.Log().Contains("keeps them to itself"));
+      EXPECT_EQ(runtime.Log().Contains("keeps them to itself"), from != 0);
       if (taken.empty()) {
         EXPECT_TRUE(when_set_aside);
       } else {

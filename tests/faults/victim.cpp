@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -12,6 +13,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "faults/sample_app.h"
+#include "platform/storage/preferences.h"
 #include "sdkkit/files/purchase_recorder.h"
 #include "settings/settings_file.h"
 #include "support/test_payments.h"
@@ -91,6 +93,13 @@ void Record(const Order& order) {
   }
 }
 
+[[noreturn]] void Hold(TestRuntime& runtime, const fs::path& folder) {
+  TakeOverFromTest(runtime, folder);
+  Preferences::Instance();
+  Report(Victim::kHolding);
+  for (;;) pause();
+}
+
 }  // namespace
 
 Victim::Victim(TestRuntime& runtime, const std::string& role) {
@@ -130,12 +139,34 @@ void Victim::Fail(const std::string& reason) const {
   throw InvalidOperationError(fmt::format("The app {}. It wrote:\n{}", reason, ReadFileBytes(folder_ / kReportsFile)));
 }
 
+void Kill(TestRuntime& runtime) {
+  const fs::path folder = runtime->Folders().Internal;
+  const TempFolder left;
+  fs::copy(folder, left / "copy", fs::copy_options::recursive);
+  runtime.Shutdown();
+  fs::remove_all(folder);
+  fs::rename(left / "copy", folder);
+}
+
+void KillAndDamageThePreferences(TestRuntime& runtime, size_t from) {
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  Preferences::Instance().SetString("language", "Japanese");
+  for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
+  runtime.Restart();
+  Preferences::Instance().SetString("text", "in the journal");
+  Kill(runtime);
+  std::string bytes = ReadFileBytes(store);
+  std::fill(bytes.begin() + static_cast<ptrdiff_t>(from), bytes.end(), 'x');
+  std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
+}
+
 void Victim::PlayIfAsked(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 2 || (arguments[0] != kUpdater && arguments[0] != kBuyer)) return;
+  if (arguments.size() != 2 || (arguments[0] != kUpdater && arguments[0] != kBuyer && arguments[0] != kHolder)) return;
   const fs::path folder = arguments[1];
   setenv("TMPDIR", folder.c_str(), 1);  // a killed process removes no folder of its own
   TestRuntime runtime;
   if (arguments[0] == kUpdater) Update(runtime, folder);
+  if (arguments[0] == kHolder) Hold(runtime, folder);
   Buy(runtime, folder);
 }
 

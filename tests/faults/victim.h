@@ -29,6 +29,10 @@ class Victim {
   static constexpr const char* kConfirming = "confirming";
   static constexpr const char* kConfirmed = "confirmed";
 
+  /// Opens the preferences, holds them open without reading an entry, and reports `kHolding`.
+  static constexpr const char* kHolder = "--holder";
+  static constexpr const char* kHolding = "holding";
+
   /// Shuts `runtime` down first.
   Victim(TestRuntime& runtime, const std::string& role);
 
@@ -48,5 +52,14 @@ class Victim {
   TempFolder folder_;
   std::optional<Sandbox::ChildProcess> process_;
 };
+
+/// Ends the process as a kill would, with its internal files as they are: the store's journal holds what was written
+/// last.
+void Kill(TestRuntime& runtime);
+
+/// Writes preferences over several pages, and ends the process as a kill would, with its last write still in the
+/// store's journal. Then damages the store in place from byte `from` on: past the first page, only on pages that the
+/// journal does not hold.
+void KillAndDamageThePreferences(TestRuntime& runtime, size_t from);
 
 }  // namespace Tavimor::Testing

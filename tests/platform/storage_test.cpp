@@ -1,4 +1,8 @@
+#include <array>
 #include <csignal>
+#include <fstream>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -77,11 +81,11 @@ TEST(Preferences, ServeSeveralThreads) {
 enum class Damaged { Header, Table };
 
 // The header and the schema are on the first page, of 4 KiB: with that one sound, the store opens, and only a
-// statement meets the damage.
+// statement meets the damage. As on a disk, the file is damaged in place, and stays the same file.
 void Damage(const fs::path& store, Damaged damaged) {
   std::string bytes = ReadFileBytes(store);
   std::fill(bytes.begin() + (damaged == Damaged::Header ? 0 : 4096), bytes.end(), 'x');
-  ReplaceFile(store, bytes, FileAccess::OwnerOnly);
+  std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
 }
 
 TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
@@ -137,6 +141,80 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
       runtime.Restart();
       EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean") << "a fresh store";
     }
+    ExpectOwnerOnlyFiles(folder);
+  }
+}
+
+// Another process on the same file is another store over it, with a connection of its own.
+TEST(Preferences, SetAsideOnlyTheFileThatWasFoundDamaged) {
+  // After this process has met the damage, the damaged file is removed, or another process sets it aside and begins a
+  // fresh store. The damage in the table is met by a connection that was opened before that. Once nothing holds a
+  // removed file, the system may give its number to the fresh store's.
+  enum class Then { Removed, RemovedOnceAnotherMetItToo, SetAsideByAnother };
+  for (const auto& [damaged, refused, then] :
+       Testing::Rows<Damaged, bool, Then>{{Damaged::Header, true, Then::Removed},
+                                          {Damaged::Header, true, Then::RemovedOnceAnotherMetItToo},
+                                          {Damaged::Header, true, Then::SetAsideByAnother},
+                                          {Damaged::Table, false, Then::SetAsideByAnother}}) {
+    SCOPED_TRACE(fmt::format(
+        "damage in the {}, {}, then {}", damaged == Damaged::Header ? "header" : "table",
+        refused ? "refused" : "allowed",
+        std::array{"removed", "removed once another met it too", "set aside by another"}[static_cast<size_t>(then)]));
+    TestRuntime runtime;
+    const fs::path folder = runtime->Folders().Internal;
+    const fs::path store = folder / "preferences.db";
+    const fs::path aside = folder / "preferences.db.damaged-20240315T040000Z";
+    Preferences::Instance().SetString("language", "Japanese");
+    runtime.Shutdown();
+    Damage(store, damaged);
+    const std::string damage = ReadFileBytes(store);
+    if (refused) fs::create_directory(aside);
+    runtime.Restart();
+    runtime.Log().Clear();
+    Preferences& preferences = Preferences::Instance();
+    std::optional<Preferences> other;
+    if (refused) {
+      EXPECT_EQ(preferences.GetString("language", "fallback"), "fallback");
+      EXPECT_THROW(preferences.SetString("language", "Korean"), IoError);
+      if (then == Then::RemovedOnceAnotherMetItToo) {
+        other.emplace(store);
+        EXPECT_EQ(other->GetString("language", "fallback"), "fallback");
+      }
+      fs::remove(aside);
+    }
+
+    if (then == Then::SetAsideByAnother) {
+      other.emplace(store);
+      EXPECT_EQ(other->GetString("language", "fallback"), "fallback");
+      other->SetString("other", "first");
+      EXPECT_TRUE(ReadFileBytes(aside) == damage);
+    } else {
+      fs::remove(store);
+    }
+    EXPECT_NO_THROW(preferences.SetString("language", "Korean"));
+    if (other) {
+      if (then == Then::SetAsideByAnother) EXPECT_EQ(preferences.GetString("other"), "first");
+      EXPECT_EQ(other->GetString("language"), "Korean") << "one store for both";
+      EXPECT_NO_THROW(other->SetString("other", "later"));
+      EXPECT_EQ(preferences.GetString("other"), "later");
+      other.reset();
+    }
+    std::vector<testing::Matcher<std::string>> errors;
+    if (refused) errors.push_back(testing::HasSubstr("cannot be set aside"));
+    if (then == Then::RemovedOnceAnotherMetItToo) errors.push_back(testing::HasSubstr("cannot be set aside"));
+    if (then == Then::SetAsideByAnother) errors.push_back(testing::HasSubstr("a fresh store begins"));
+    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::ElementsAreArray(errors));
+
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+    EXPECT_EQ(Preferences::Instance().GetString("other", "none"), then == Then::Removed ? "none" : "later");
+    std::set<std::string> set_aside;  // with or without their journal
+    for (const auto& file : fs::directory_iterator(folder)) {
+      const std::string name = file.path().filename();
+      if (Contains(name, "damaged") && !name.ends_with("-wal")) set_aside.insert(name);
+    }
+    EXPECT_EQ(set_aside,
+              then == Then::SetAsideByAnother ? std::set<std::string>{aside.filename()} : std::set<std::string>{});
     ExpectOwnerOnlyFiles(folder);
   }
 }

@@ -5,9 +5,12 @@
 #include <optional>
 #include <variant>
 
+#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/core.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "base/files.h"
 #include "platform/runtime/log.h"
@@ -54,6 +57,56 @@ Cell FirstCell(sqlite3_stmt* row) {
   }
 }
 
+/// Tells one file from another, whatever path names it: a file keeps it through a rename, and another file at the same
+/// path has another.
+struct FileIdentity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+/// Nothing where the path names no file; `error` says why where it cannot be known.
+std::optional<FileIdentity> IdentityAt(const std::filesystem::path& path, std::error_code& error) {
+  error.clear();
+  struct stat status{};
+  if (stat(path.c_str(), &status) == 0) return FileIdentity{status.st_dev, status.st_ino};
+  if (errno != ENOENT) error.assign(errno, std::generic_category());
+  return std::nullopt;
+}
+
+/// A file held by a descriptor that cannot read it, so that its identity stays its own: once nothing holds a file that
+/// has been deleted, the system may give its number to the next file it makes. Unlike a descriptor that reads, closing
+/// this one leaves the locks that SQLite holds on the same file in place.
+class HeldFile {
+ public:
+  /// Nothing where the path names no file, or it cannot be held.
+  static std::optional<HeldFile> At(const std::filesystem::path& path) {
+    HeldFile file(open(path.c_str(), O_PATH | O_CLOEXEC));
+    struct stat status{};
+    if (file.descriptor_ < 0 || fstat(file.descriptor_, &status) != 0) return std::nullopt;
+    file.identity_ = {status.st_dev, status.st_ino};
+    return file;
+  }
+
+  HeldFile(HeldFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)), identity_(other.identity_) {}
+  HeldFile& operator=(HeldFile&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    std::swap(identity_, other.identity_);
+    return *this;
+  }
+  ~HeldFile() {
+    if (descriptor_ >= 0) close(descriptor_);
+  }
+
+  const FileIdentity& Identity() const { return identity_; }
+
+ private:
+  explicit HeldFile(int descriptor) : descriptor_(descriptor) {}
+
+  int descriptor_;
+  FileIdentity identity_;
+};
+
 template <typename T>
 T ValueOr(std::optional<Cell> cell, T fallback) {
   T* value = cell ? std::get_if<T>(&*cell) : nullptr;
@@ -92,9 +145,12 @@ class Preferences::Database {
     int Status;
   };
 
-  /// A damaged file that is still in its place.
+  /// A file that was found damaged, and has yet to be set aside. It is the one that the connection had open, which
+  /// need not be the one that the path names now: another process may have set it aside itself, or someone removed
+  /// it. Nothing where it is not known which file the connection had.
   struct Damage {
     int Status;
+    std::optional<HeldFile> File;
     bool Reported = false;
   };
 
@@ -106,7 +162,7 @@ class Preferences::Database {
   // Opens the store the best way it can be opened now. A file that stays damaged, because it cannot be set aside, is
   // not opened at all: it has nothing sound to give.
   void Open() {
-    connection_.reset();
+    Disconnect();
     mode_ = Mode::None;
     for (const Mode mode : {Mode::Shared, Mode::Alone}) {
       try {
@@ -137,34 +193,71 @@ class Preferences::Database {
         return Connect(mode);
       } catch (const Failure& failure) {
         if (fresh || !IsDamage(failure.Status)) throw;
-        damage_ = Damage{failure.Status};
+        damage_ = Damage{failure.Status, std::move(opened_)};
       }
     }
   }
 
   void Connect(Mode mode) {
-    connection_.reset();
+    Disconnect();
     try {
       CreateFolders(file_.parent_path());
-      // SQLite gives its journal the access rights of this file.
-      if (!FileExists(file_)) ReplaceFile(file_, "", FileAccess::OwnerOnly);
+      // SQLite gives its journal the access rights of this file. It is created only where nothing is, and never
+      // between the steps of a set-aside, whose leftovers it would otherwise meet.
+      if (!FileExists(file_)) {
+        const FolderLock lock(file_.parent_path());
+        CreateEmptyFile(file_, FileAccess::OwnerOnly);
+      }
     } catch (const IoError&) {
       throw Failure(file_, SQLITE_CANTOPEN);
     }
+    // SQLite opens its file at once, and reads it later. Where the path names the held file after that too, it is the
+    // file that SQLite has; where the path changed meanwhile, which one SQLite has is not known.
+    auto held = HeldFile::At(file_);
     sqlite3* opened = nullptr;
     const int status = sqlite3_open_v2(file_.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     connection_.reset(opened);
     Check(status);
+    std::error_code error;
+    if (held && IdentityAt(file_, error) == held->Identity()) opened_ = std::move(held);
     // Only before the journal is first used does this keep its index in memory.
     if (mode == Mode::Alone) Check(sqlite3_exec(opened, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr));
     Check(sqlite3_exec(opened, kSetUp, nullptr, nullptr, nullptr));
   }
 
   // Moves the damaged store and its journal aside, under a name that says so, and leaves their place to a fresh store.
-  // Where either cannot be moved, both stay where they are: a journal left beside a fresh store is lost.
+  // Where either cannot be moved, both stay where they are: a journal left beside a fresh store is lost. Returns
+  // whether the damage is done with: moved, or no longer at the path.
+  //
+  // Another process may set the same damage aside, and begin a fresh store, at any time. Whoever moves names in the
+  // folder, or creates the store, holds its lock meanwhile, so that the file checked here is the one moved, and the
+  // journal and index beside it are its own.
   bool SetAside() {
     namespace fs = std::filesystem;
-    connection_.reset();
+    Disconnect();
+    std::error_code error;
+    std::optional<FolderLock> lock;
+    try {
+      lock.emplace(file_.parent_path());
+    } catch (const FileNotFoundError&) {
+      return Forget("are no longer there, and a fresh store begins");  // nor is their folder
+    } catch (const IoError& failure) {
+      return Refused(failure.what());
+    }
+    const auto now_there = IdentityAt(file_, error);
+    if (error) return Refused(error.message());
+    if (!now_there) {
+      // What is left beside it belonged to the file that is gone, and would be taken for the fresh store's.
+      std::error_code ignored;
+      fs::remove(fs::path(file_) += "-wal", ignored);
+      fs::remove(fs::path(file_) += "-shm", ignored);
+      return Forget("are no longer there, and a fresh store begins");
+    }
+    // A file that is not known to be the damaged one is opened as any store is, and its own damage found again.
+    if (!damage_->File) return Forget("may have been replaced, and the file in their place is opened");
+    if (*now_there != damage_->File->Identity())
+      return Forget("have been replaced, and the file in their place is opened");
+
     const Runtime* runtime = Runtime::TryCurrent();
     const auto now = std::chrono::floor<std::chrono::seconds>(runtime ? runtime->Clock().WallTime()
                                                                       : std::chrono::system_clock::now());
@@ -173,7 +266,6 @@ class Preferences::Database {
     for (int count = 2; FileExists(aside); ++count) aside = fs::path(file_) += fmt::format("{}-{}", mark, count);
     const auto journal = [](fs::path store) { return store += "-wal"; };
 
-    std::error_code error;
     fs::rename(journal(file_), journal(aside), error);
     const bool journal_moved = !error;
     if (error == std::errc::no_such_file_or_directory) error.clear();
@@ -182,20 +274,28 @@ class Preferences::Database {
       std::error_code ignored;
       if (error && journal_moved) fs::rename(journal(aside), journal(file_), ignored);
     }
-    if (error) {
-      // Each use of the store tries again, and this is said only the first time.
-      if (!std::exchange(damage_->Reported, true)) {
-        Log::Error(
-            "The preferences '{}' are damaged ({}), and cannot be set aside: {}. Each read gives its default, "
-            "and each write fails, until they can be.",
-            file_.native(), sqlite3_errstr(damage_->Status), error.message());
-      }
-      return false;
-    }
+    if (error) return Refused(error.message());
     // The index is rebuilt from a store and its journal.
     fs::remove(fs::path(file_) += "-shm", error);
     Log::Error("The preferences '{}' are damaged ({}). They are kept as '{}', and a fresh store begins.",
                file_.native(), sqlite3_errstr(damage_->Status), aside.filename().native());
+    damage_.reset();
+    return true;
+  }
+
+  bool Refused(std::string_view reason) {
+    // Each use of the store tries again, and this is said only the first time.
+    if (!std::exchange(damage_->Reported, true)) {
+      Log::Error(
+          "The preferences '{}' are damaged ({}), and cannot be set aside: {}. Each read gives its default, "
+          "and each write fails, until they can be.",
+          file_.native(), sqlite3_errstr(damage_->Status), reason);
+    }
+    return false;
+  }
+
+  bool Forget(std::string_view what) {
+    Log::Info("The damaged preferences '{}' {}.", file_.native(), what);
     damage_.reset();
     return true;
   }
@@ -211,7 +311,7 @@ class Preferences::Database {
         return Step(sql, parameters);
       } catch (const Failure& failure) {
         if (fresh || !IsDamage(failure.Status)) throw;
-        damage_ = Damage{failure.Status};
+        damage_ = Damage{failure.Status, std::move(opened_)};
       }
       Open();
     }
@@ -229,6 +329,11 @@ class Preferences::Database {
     return std::nullopt;
   }
 
+  void Disconnect() {
+    connection_.reset();
+    opened_.reset();
+  }
+
   void Check(int status) const {
     if (status != SQLITE_OK && status != SQLITE_DONE) throw Failure(file_, status);
   }
@@ -236,6 +341,8 @@ class Preferences::Database {
   std::filesystem::path file_;
   std::mutex mutex_;
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_{nullptr, sqlite3_close};
+  // The file that the connection has open, where that is known.
+  std::optional<HeldFile> opened_;
   Mode mode_ = Mode::None;
   int unopened_ = SQLITE_OK;
   // Whether the store has been logged as not fully usable, so that it is logged once.

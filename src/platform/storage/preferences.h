@@ -15,7 +15,8 @@ namespace Tavimor {
 /// disk still lets it be read, and one that cannot be read at all gives each read its fallback, with one line in the
 /// log. Each write tries again to open it fully. A damaged file is the one loss: it is set aside beside the store,
 /// as "<name>.damaged-<UTC time>", and a fresh store begins. Until it can be moved, it is a store that cannot be
-/// opened.
+/// opened. Only the file that was found damaged is moved: where it is gone, a fresh store begins, and where another
+/// file has taken its place (another process set it aside), that file is opened.
 ///
 /// A key holds a text, an integer or a float. Asked for another of the three, it gives the fallback.
 class Preferences {
