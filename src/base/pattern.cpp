@@ -55,21 +55,45 @@ struct Item {
   auto operator<=>(const Item&) const = default;
 };
 
-/// The items of a compiled pattern. Compiled with automatic callouts, it has one before each, which tells where the
-/// item stands; a group that is repeated is compiled more than once, so the same item may be told more than once.
-std::set<Item> ItemsOf(const pcre2_code* code) {
-  std::set<Item> items;
+/// The items of `expression`, compiled with automatic callouts as `code`: there is one callout before each, which
+/// tells where the item stands; a group that is repeated is compiled more than once, so the same item may be told
+/// more than once. A callout that the expression holds itself takes the place of the automatic one before the next
+/// item, but tells where it ends itself, before whatever PCRE2 passes over there ("\E", a comment, white space under
+/// (?x)). So where it holds one, the items are read from it with each such callout turned into a comment of the same
+/// length, which PCRE2 passes over. Nothing if that is not a pattern.
+std::optional<std::set<Item>> ItemsOf(std::string_view expression, const pcre2_code* code) {
+  struct Found {
+    std::string_view Expression;
+    std::set<Item> Items;
+    std::vector<Item> Callouts;
+  } found{.Expression = expression, .Items = {}, .Callouts = {}};
   pcre2_callout_enumerate(
       code,
-      [](pcre2_callout_enumerate_block* callout, void* found) {
-        if (callout->next_item_length > 0) {
-          static_cast<std::set<Item>*>(found)->insert(
-              {callout->pattern_position, callout->pattern_position + callout->next_item_length});
+      [](pcre2_callout_enumerate_block* callout, void* context) {
+        auto& found = *static_cast<Found*>(context);
+        const size_t at = callout->pattern_position;
+        if (callout->next_item_length > 0) found.Items.insert({at, at + callout->next_item_length});
+        // Its own is "(?C", then a string's delimiter, or a number that may be missing and a ")".
+        const std::string_view before = found.Expression.substr(0, at);
+        size_t start = 0;
+        if (callout->callout_string) {
+          start = callout->callout_string_offset - 1;
+        } else if (before.ends_with(')')) {
+          start = before.find_last_not_of("0123456789", at - 2) + 1;
         }
+        if (start >= 3 && before.substr(start - 3, 3) == "(?C") found.Callouts.push_back({start - 3, at});
         return 0;
       },
-      &items);
-  return items;
+      &found);
+  if (found.Callouts.empty()) return std::move(found.Items);
+  std::string commented(expression);
+  for (const Item& callout : found.Callouts) {
+    commented.replace(callout.Start, callout.End - callout.Start,
+                      fmt::format("(?#{})", std::string(callout.End - callout.Start - 4, ' ')));
+  }
+  const Compilation compiled = Compile(commented, kOptions | PCRE2_AUTO_CALLOUT);
+  if (!compiled.Compiled) return std::nullopt;
+  return ItemsOf(commented, compiled.Compiled.get());
 }
 
 /// The length of the POSIX item ("[:alpha:]", "[.a.]", "[=a=]") at `at` inside a class, or 0 where that is no
@@ -152,20 +176,23 @@ std::optional<Class> ReadClass(std::string_view expression, size_t at, bool skip
 /// is replaced, and each class that holds a word member is rewritten in place.
 class Rewrite {
  public:
-  Rewrite(std::string_view expression, const pcre2_code* code) : expression_(expression), items_(ItemsOf(code)) {
+  Rewrite(std::string_view expression, const pcre2_code* code) : expression_(expression) {
+    std::optional<std::set<Item>> items = ItemsOf(expression, code);
+    if (!items) throw Unmodelled({0, expression});
+    items_ = std::move(*items);
+    const std::string boundary = fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord);
     for (const Item& item : items_) {
       if (item.Start < copied_) continue;
       const std::string_view text = expression.substr(item.Start, item.End - item.Start);
       if (text.starts_with("\\w") || text.starts_with("\\W")) {
         Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), Item{0, kToItsEnd});
       } else if (text.starts_with("\\b")) {
-        Replace(item, 2, fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord));
+        Replace(item, 2, boundary);
       } else if (text.starts_with("\\B")) {
         Replace(item, 2, fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord));
-      } else if (text.starts_with("[[:<:]]")) {
-        Replace(item, 7, fmt::format("(?:(?<!{0})(?={0}))", kWord));
-      } else if (text.starts_with("[[:>:]]")) {
-        Replace(item, 7, fmt::format("(?:(?<={0})(?!{0}))", kWord));
+      } else if (text.starts_with("[[:<:]]") || text.starts_with("[[:>:]]")) {
+        // PCRE2 reads them as "\b(?=\w)" and "\b(?<=\w)", so that a quantifier after one takes its last assertion.
+        Replace(item, 7, fmt::format("{}(?{}{})", boundary, text[3] == '<' ? "=" : "<=", kWord));
       } else if (text.starts_with('[') && text.size() > 1) {
         RewriteClass(item);
       }
@@ -191,7 +218,9 @@ class Rewrite {
         expected.insert(*replaced->Core);
       }
     }
-    for (const Item& item : ItemsOf(compiled.Compiled.get())) {
+    const std::optional<std::set<Item>> items = ItemsOf(rewritten_, compiled.Compiled.get());
+    if (!items) throw Unmodelled(ReplacedAt(0));
+    for (const Item& item : *items) {
       const bool putIn = std::ranges::any_of(replaced_, [&](const Replacement& replaced) {
         return item.Start >= replaced.NewFrom && item.Start < replaced.NewTo;
       });

@@ -348,8 +348,9 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
     try {
       const Pattern pattern(expression);
       // One that names no word character is compiled as it stands; it need only be refused alike.
-      if (expression.find("\\w") == expression.npos && expression.find("\\W") == expression.npos &&
-          expression.find("word:") == expression.npos)
+      if (std::ranges::none_of(
+              std::initializer_list<std::string_view>{"\\w", "\\W", "\\b", "\\B", "word:", ":<:", ":>:"},
+              [&](std::string_view name) { return expression.find(name) != expression.npos; }))
         continue;
       const std::vector<Pattern::Match> found = pattern.FindAll(real);
       const std::vector<std::pair<size_t, size_t>> expected = reference.FindAll(proxy);
@@ -367,7 +368,7 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
 // The characters that carry meaning in a class, put together in every short way, and the comments and quotes that
 // may hide one, must mean what PCRE2 reads in them.
 TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
-  std::vector<std::string> classes, longerClasses, extended;
+  std::vector<std::string> classes, longerClasses, extended, callouts;
   for (const std::string& members :
        Strings({"]", "[", "^", "-", ":", ".", "=", "\\E", "\\Q", "\\w", "\\W", "A", "\\", " ", "[:word:]", "[:^word:]"},
                0, 3))
@@ -376,9 +377,16 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
     longerClasses.push_back("[" + members + "]");
   for (const std::string& rest : Strings({"#", "[", "]", "\n", "\\w", "\\Q", "\\E", "(?#", ")"}, 0, 4))
     extended.push_back("(?x)" + rest);
+  // What PCRE2 passes over after a callout of the caller's, and the assertions that a quantifier may take.
+  for (const std::string& rest :
+       Strings({"(?C1)", "(?C'c')", "\\E", "(?#)", " ", "\\w", "[\\W]", "\\b", "[[:<:]]", "[[:>:]]", "?", "*+"}, 1, 4))
+    callouts.push_back("(?x)" + rest), callouts.push_back(rest);
 
-  for (const auto& [expressions, alphabet] : Rows<std::vector<std::string>, std::string>{
-           {classes, "[]^-:.=\\A wz_~"}, {longerClasses, "[]-:.\\Awz_~"}, {extended, "#[]\n\\w(?)z_~"}}) {
+  for (const auto& [expressions, alphabet] :
+       Rows<std::vector<std::string>, std::string>{{classes, "[]^-:.=\\A wz_~"},
+                                                   {longerClasses, "[]-:.\\Awz_~"},
+                                                   {extended, "#[]\n\\w(?)z_~"},
+                                                   {callouts, " w-z_~"}}) {
     const std::vector<std::string> differing = ReadOtherwise(expressions, alphabet);
     EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
                                     << testing::PrintToString(
