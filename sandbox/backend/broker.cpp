@@ -4,7 +4,6 @@
 
 #include <fmt/core.h>
 
-#include "backend/listener.h"
 #include "base/duration.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -26,15 +25,10 @@ Broker::Broker(std::filesystem::path folder, const std::map<std::string, std::st
       throw IoError("mosquitto_passwd failed; is the package mosquitto installed?");
     }
   }
-  // Mosquitto cannot choose a port itself, and another process may take a free one before it does.
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    port_ = Listener().Port();
-    if (TryStart()) return;
-  }
-  throw IoError("Mosquitto did not start; is the package mosquitto installed?\n" + Log());
+  if (!TryStart()) throw IoError("Mosquitto did not start; is the package mosquitto installed?\n" + Log());
 }
 
-std::string Broker::Address() const { return LoopbackAddress(port_); }
+std::string Broker::Address() const { return LoopbackAddress(port_.Port()); }
 
 void Broker::Restart() {
   Kill();
@@ -47,7 +41,7 @@ bool Broker::TryStart() {
   // "user root" only keeps a broker that root started from changing its user, which would let it outlive its parent.
   ReplaceFile(folder_ / "mosquitto.conf",
               fmt::format("listener {} 127.0.0.1\nuser root\nlog_dest stderr\nlog_type all\nset_tcp_nodelay true\n{}\n",
-                          port_, access_config_));
+                          port_.Port(), access_config_));
   const size_t earlier_log = Log().size();
   process_.emplace(std::vector<std::string>{"mosquitto", "-c", folder_ / "mosquitto.conf"}, folder_ / "log");
   for (const auto give_up_at = std::chrono::steady_clock::now() + 20s;

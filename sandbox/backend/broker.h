@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backend/child_process.h"
+#include "backend/listener.h"
 
 namespace Tavimor::Sandbox {
 
@@ -20,7 +21,8 @@ class Broker {
   /// "127.0.0.1:port", as the host map wants it.
   std::string Address() const;
 
-  /// Ends it without a word to its clients, and starts it again on the same port.
+  /// Ends it without a word to its clients, and starts it again on the same port. While it is down, its port refuses
+  /// connects, and nothing else can take it, be it in another process.
   void Kill() { process_.reset(); }
   void Restart();
 
@@ -32,7 +34,8 @@ class Broker {
 
   std::filesystem::path folder_;
   std::string access_config_;
-  int port_ = 0;
+  /// Held for the broker's whole life, so that no other server ends up where its clients connect.
+  RefusingPort port_;
   std::optional<ChildProcess> process_;
 };
 

@@ -78,7 +78,9 @@ RefusingPort::RefusingPort() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXE
   sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
   auto* generic = reinterpret_cast<sockaddr*>(&address);
   socklen_t size = sizeof address;
-  if (bind(socket_, generic, size) || getsockname(socket_, generic, &size)) {
+  const int on = 1;
+  if (setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) || bind(socket_, generic, size) ||
+      getsockname(socket_, generic, &size)) {
     const std::string reason = std::generic_category().message(errno);
     close(socket_);
     throw IoError("Could not take a loopback port: " + reason);

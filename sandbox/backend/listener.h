@@ -43,7 +43,9 @@ class UnansweringPort {
   int port_ = 0;
 };
 
-/// A loopback port that refuses every connect: it is bound, so no other socket can take it, and nothing listens on it.
+/// A loopback port that refuses every connect: it is bound, and nothing listens on it. The system gives it to no other
+/// socket that asks for a free port, but a server that is told to listen on it may, if it reuses addresses as
+/// Mosquitto does, and the port stays taken after that server ends.
 class RefusingPort {
  public:
   RefusingPort();
