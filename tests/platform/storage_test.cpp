@@ -219,6 +219,35 @@ TEST(Preferences, SetAsideOnlyTheFileThatWasFoundDamaged) {
   }
 }
 
+// A store that is open when its file is set aside by another process, which met damage that this one did not, or is
+// removed, writes to the file at the path: what it wrote to the old one would be lost at the next start.
+TEST(Preferences, FollowTheirFileWhenItIsSetAsideOrRemovedWhileOpen) {
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "set aside by another");
+    TestRuntime runtime;
+    const fs::path store = runtime->Folders().Internal / "preferences.db";
+    const auto beside = [](fs::path file, std::string_view suffix) { return file += suffix; };
+    Preferences& preferences = Preferences::Instance();
+    preferences.SetString("language", "Japanese");
+    if (removed) {
+      fs::remove(store);
+    } else {
+      // As the other process does it.
+      const fs::path aside = fs::path(store) += ".damaged-20240315T040000Z";
+      fs::rename(beside(store, "-wal"), beside(aside, "-wal"));
+      fs::rename(store, aside);
+      fs::remove(beside(store, "-shm"));
+      Preferences(store).SetString("other", "first");
+    }
+    preferences.SetString("language", "Korean");
+    EXPECT_EQ(preferences.GetString("other", "none"), removed ? "none" : "first");
+    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::IsEmpty());
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+    EXPECT_EQ(Preferences::Instance().GetString("other", "none"), removed ? "none" : "first");
+  }
+}
+
 TEST(PreferencesDeathTest, KeepWhatWasWrittenJustBeforeAKill) {
   const TempFolder folder;
   const auto write_and_die = [&] {

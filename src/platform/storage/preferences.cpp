@@ -203,9 +203,15 @@ class Preferences::Database {
     try {
       CreateFolders(file_.parent_path());
       // SQLite gives its journal the access rights of this file. It is created only where nothing is, and never
-      // between the steps of a set-aside, whose leftovers it would otherwise meet.
+      // between the steps of a set-aside, whose leftovers it would otherwise meet. What is left beside a file that is
+      // gone belongs to it, and would be taken for the fresh store's: a process that still has it open keeps using
+      // them.
       if (!FileExists(file_)) {
         const FolderLock lock(file_.parent_path());
+        if (!FileExists(file_)) {
+          RemoveFile(std::filesystem::path(file_) += "-wal");
+          RemoveFile(std::filesystem::path(file_) += "-shm");
+        }
         CreateEmptyFile(file_, FileAccess::OwnerOnly);
       }
     } catch (const IoError&) {
@@ -246,13 +252,7 @@ class Preferences::Database {
     }
     const auto now_there = IdentityAt(file_, error);
     if (error) return Refused(error.message());
-    if (!now_there) {
-      // What is left beside it belonged to the file that is gone, and would be taken for the fresh store's.
-      std::error_code ignored;
-      fs::remove(fs::path(file_) += "-wal", ignored);
-      fs::remove(fs::path(file_) += "-shm", ignored);
-      return Forget("are no longer there, and a fresh store begins");
-    }
+    if (!now_there) return Forget("are no longer there, and a fresh store begins");
     // A file that is not known to be the damaged one is opened as any store is, and its own damage found again.
     if (!damage_->File) return Forget("may have been replaced, and the file in their place is opened");
     if (*now_there != damage_->File->Identity())
@@ -308,7 +308,10 @@ class Preferences::Database {
         return std::nullopt;
       }
       try {
-        return Step(sql, parameters);
+        auto cell = Step(sql, parameters);
+        // A write to a file that has left the path, before it or while it went, is lost: it is written again to the
+        // file that is there now. Each write leaves the same store when it is done twice.
+        if (!writes || fresh || !Moved()) return cell;
       } catch (const Failure& failure) {
         if (fresh || !IsDamage(failure.Status)) throw;
         damage_ = Damage{failure.Status, std::move(opened_)};
@@ -327,6 +330,13 @@ class Preferences::Database {
     if (status == SQLITE_ROW) return FirstCell(prepared);
     Check(status);
     return std::nullopt;
+  }
+
+  // Whether the connection's file is no longer the one at the path: another process has set it aside, or someone
+  // removed it. Only a write asks, as a read is the more frequent call, and the next write follows the path.
+  bool Moved() const {
+    std::error_code error;
+    return opened_ && IdentityAt(file_, error) != opened_->Identity() && !error;
   }
 
   void Disconnect() {

@@ -16,7 +16,8 @@ namespace Tavimor {
 /// log. Each write tries again to open it fully. A damaged file is the one loss: it is set aside beside the store,
 /// as "<name>.damaged-<UTC time>", and a fresh store begins. Until it can be moved, it is a store that cannot be
 /// opened. Only the file that was found damaged is moved: where it is gone, a fresh store begins, and where another
-/// file has taken its place (another process set it aside), that file is opened.
+/// file has taken its place (another process set it aside), that file is opened. A write that went to a file which has
+/// left the path meanwhile is made again to the one there now.
 ///
 /// A key holds a text, an integer or a float. Asked for another of the three, it gives the fallback.
 class Preferences {
