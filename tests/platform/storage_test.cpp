@@ -147,19 +147,20 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
 
 // Another process on the same file is another store over it, with a connection of its own.
 TEST(Preferences, SetAsideOnlyTheFileThatWasFoundDamaged) {
-  // After this process has met the damage, the damaged file is removed, or another process sets it aside and begins a
-  // fresh store. The damage in the table is met by a connection that was opened before that. Once nothing holds a
-  // removed file, the system may give its number to the fresh store's.
-  enum class Then { Removed, RemovedOnceAnotherMetItToo, SetAsideByAnother };
+  // After this process has met the damage, the damaged file is removed, alone or with its folder, or another process
+  // sets it aside and begins a fresh store. The damage in the table is met by a connection that was opened before that.
+  // Once nothing holds a removed file, the system may give its number to the fresh store's.
+  enum class Then { Removed, RemovedOnceAnotherMetItToo, SetAsideByAnother, RemovedWithItsFolder };
   for (const auto& [damaged, refused, then] :
        Testing::Rows<Damaged, bool, Then>{{Damaged::Header, true, Then::Removed},
                                           {Damaged::Header, true, Then::RemovedOnceAnotherMetItToo},
                                           {Damaged::Header, true, Then::SetAsideByAnother},
+                                          {Damaged::Header, true, Then::RemovedWithItsFolder},
                                           {Damaged::Table, false, Then::SetAsideByAnother}}) {
-    SCOPED_TRACE(fmt::format(
-        "damage in the {}, {}, then {}", damaged == Damaged::Header ? "header" : "table",
-        refused ? "refused" : "allowed",
-        std::array{"removed", "removed once another met it too", "set aside by another"}[static_cast<size_t>(then)]));
+    SCOPED_TRACE(fmt::format("damage in the {}, {}, then {}", damaged == Damaged::Header ? "header" : "table",
+                             refused ? "refused" : "allowed",
+                             std::array{"removed", "removed once another met it too", "set aside by another",
+                                        "removed with its folder"}[static_cast<size_t>(then)]));
     TestRuntime runtime;
     const fs::path folder = runtime->Folders().Internal;
     const fs::path store = folder / "preferences.db";
@@ -188,6 +189,8 @@ TEST(Preferences, SetAsideOnlyTheFileThatWasFoundDamaged) {
       EXPECT_EQ(other->GetString("language", "fallback"), "fallback");
       other->SetString("other", "first");
       EXPECT_TRUE(ReadFileBytes(aside) == damage);
+    } else if (then == Then::RemovedWithItsFolder) {
+      fs::remove_all(folder);
     } else {
       fs::remove(store);
     }
@@ -207,7 +210,8 @@ TEST(Preferences, SetAsideOnlyTheFileThatWasFoundDamaged) {
 
     runtime.Restart();
     EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
-    EXPECT_EQ(Preferences::Instance().GetString("other", "none"), then == Then::Removed ? "none" : "later");
+    const bool alone = then == Then::Removed || then == Then::RemovedWithItsFolder;
+    EXPECT_EQ(Preferences::Instance().GetString("other", "none"), alone ? "none" : "later");
     std::set<std::string> set_aside;  // with or without their journal
     for (const auto& file : fs::directory_iterator(folder)) {
       const std::string name = file.path().filename();
