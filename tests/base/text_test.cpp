@@ -243,36 +243,6 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
               ThrowsMessage<ArgumentError>(HasSubstr(R"(cannot take our word characters at 14, in "[\E",)")));
 }
 
-// In ASCII text our word characters are PCRE2's, so there every pattern must match as PCRE2 itself would match it.
-TEST(Pattern, KeepsTheMeaningOfEveryConstructInAsciiText) {
-  const auto pcre2Matches = [](const std::string& expression, const std::string& text) {
-    int error = 0;
-    size_t offset = 0;
-    const std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> code(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.c_str()), expression.size(), PCRE2_UTF | PCRE2_UCP,
-                      &error, &offset, nullptr),
-        pcre2_code_free);
-    if (!code) return std::optional<bool>{};
-    const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data(
-        pcre2_match_data_create_from_pattern(code.get(), nullptr), pcre2_match_data_free);
-    return std::optional{pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(text.c_str()), text.size(), 0,
-                                     PCRE2_ANCHORED | PCRE2_ENDANCHORED, data.get(), nullptr) >= 0};
-  };
-  const std::vector<std::string> texts{"[x]a]", "=a=]!]", "[a:]]", "a[:b1", "ab=]", "[ab.]", ".ab.]", "[.]",  "..]a",
-                                       "[]a",   "=a=]!",  "[=]",   "a",     ".",    ":a]",   "[:a",   "pm9-", "a]"};
-  for (const std::string expression :
-       {R"([[.]\w+\.])", R"([[.].]\w])", R"([[=]\w=]\W])", R"([[:]\w:]+)", R"([[.a\].]\w]+)", R"([[:alpha:]\W]+)",
-        R"([^[:alpha:]\w])", R"([[.\w]+)", R"([a[:b[:digit:]]+)", R"([\w[.]+\W)", R"([^\W[=]\w=])", R"([ap.m.]\w+[:-])",
-        R"([a::]\w])"}) {
-    if (!pcre2Matches(expression, "")) {
-      EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
-      continue;
-    }
-    for (const std::string& text : texts)
-      EXPECT_EQ(Pattern(expression).MatchesWhole(text), pcre2Matches(expression, text)) << expression << " " << text;
-  }
-}
-
 // PCRE2 itself, compiled as `Pattern` compiles, tells what a pattern means.
 class Pcre2 {
  public:
@@ -285,6 +255,11 @@ class Pcre2 {
   }
 
   bool Compiled() const { return code_ != nullptr; }
+
+  bool MatchesWhole(std::string_view text) const {
+    return pcre2_match(code_.get(), reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
+                       PCRE2_ANCHORED | PCRE2_ENDANCHORED, data_.get(), nullptr) >= 0;
+  }
 
   /// Where `Pattern::FindAll` would find it in a text, as [start, end) pairs.
   std::vector<std::pair<size_t, size_t>> FindAll(std::string_view text) const {
@@ -304,6 +279,24 @@ class Pcre2 {
   std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> code_{nullptr, pcre2_code_free};
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data_{nullptr, pcre2_match_data_free};
 };
+
+// In ASCII text our word characters are PCRE2's, so there every pattern must match as PCRE2 itself would match it.
+TEST(Pattern, KeepsTheMeaningOfEveryConstructInAsciiText) {
+  const std::vector<std::string> texts{"[x]a]", "=a=]!]", "[a:]]", "a[:b1", "ab=]", "[ab.]", ".ab.]", "[.]",  "..]a",
+                                       "[]a",   "=a=]!",  "[=]",   "a",     ".",    ":a]",   "[:a",   "pm9-", "a]"};
+  for (const std::string expression :
+       {R"([[.]\w+\.])", R"([[.].]\w])", R"([[=]\w=]\W])", R"([[:]\w:]+)", R"([[.a\].]\w]+)", R"([[:alpha:]\W]+)",
+        R"([^[:alpha:]\w])", R"([[.\w]+)", R"([a[:b[:digit:]]+)", R"([\w[.]+\W)", R"([^\W[=]\w=])", R"([ap.m.]\w+[:-])",
+        R"([a::]\w])"}) {
+    const Pcre2 reference(expression);
+    if (!reference.Compiled()) {
+      EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
+      continue;
+    }
+    for (const std::string& text : texts)
+      EXPECT_EQ(Pattern(expression).MatchesWhole(text), reference.MatchesWhole(text)) << expression << " " << text;
+  }
+}
 
 /// Every string of `shortest` to `longest` tokens.
 std::vector<std::string> Strings(const std::vector<std::string>& tokens, size_t shortest, size_t longest) {
