@@ -13,12 +13,21 @@
 #include "base/error.h"
 
 namespace Tavimor::Sandbox {
+namespace {
 
-Listener::Listener() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+/// Binds `socket` to a free loopback port, and tells where in `address`; false, with errno set, where it cannot.
+bool BindToLoopback(int socket, sockaddr_in& address) {
+  address = {.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
   auto* generic = reinterpret_cast<sockaddr*>(&address);
   socklen_t size = sizeof address;
-  if (bind(socket_, generic, size) || listen(socket_, SOMAXCONN) || getsockname(socket_, generic, &size)) {
+  return bind(socket, generic, size) == 0 && getsockname(socket, generic, &size) == 0;
+}
+
+}  // namespace
+
+Listener::Listener() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+  sockaddr_in address{};
+  if (!BindToLoopback(socket_, address) || listen(socket_, SOMAXCONN)) {
     const std::string reason = std::generic_category().message(errno);
     close(socket_);
     throw IoError("Could not listen on loopback: " + reason);
@@ -43,12 +52,10 @@ void Listener::Interrupt() const { shutdown(socket_, SHUT_RDWR); }
 UnansweringPort::UnansweringPort()
     : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)),
       filler_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
-  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-  auto* generic = reinterpret_cast<sockaddr*>(&address);
-  socklen_t size = sizeof address;
+  sockaddr_in address{};
   // A backlog of 0 holds one connection that has not been accepted.
-  if (bind(socket_, generic, size) || listen(socket_, 0) || getsockname(socket_, generic, &size) ||
-      (connect(filler_, generic, size) != 0 && errno != EINPROGRESS)) {
+  if (!BindToLoopback(socket_, address) || listen(socket_, 0) ||
+      (connect(filler_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 && errno != EINPROGRESS)) {
     const std::string reason = std::generic_category().message(errno);
     close(socket_);
     close(filler_);
@@ -75,12 +82,9 @@ UnansweringPort::~UnansweringPort() {
 }
 
 RefusingPort::RefusingPort() : socket_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-  sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-  auto* generic = reinterpret_cast<sockaddr*>(&address);
-  socklen_t size = sizeof address;
+  sockaddr_in address{};
   const int on = 1;
-  if (setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) || bind(socket_, generic, size) ||
-      getsockname(socket_, generic, &size)) {
+  if (setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) || !BindToLoopback(socket_, address)) {
     const std::string reason = std::generic_category().message(errno);
     close(socket_);
     throw IoError("Could not take a loopback port: " + reason);
