@@ -398,6 +398,82 @@ TEST_F(Logout, FromOutsideRaisesNoEventAndEndsTheAccountOnce) {
   }
 }
 
+/// The logout that the game asks of the channel: how often before the channel answers, and whether the player signs in
+/// by e-mail meanwhile.
+TEST_F(Logout, AskedOfTheChannelEndsOnceTheSessionThatItWasAskedFor) {
+  int endings = 0;
+  const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+  const auto logoutsAsked = [&] { return std::ranges::count(Hub().Calls(AgentOf(TapTap)), R"(callLogout(""))"); };
+  for (const auto& [asks, signInBetween] : Rows<int, bool>{{2, false}, {3, false}, {1, true}}) {
+    SCOPED_TRACE(fmt::format("{} asks, a sign-in between: {}", asks, signInBetween));
+    accounts.SignIn(TapTap);
+    const auto asked = logoutsAsked();
+    for (int ask = 0; ask < asks; ++ask) AccountSdkController::ExternalLogout();
+    EXPECT_EQ(logoutsAsked(), asked + 1);
+    EXPECT_EQ(Shown(), Lines(asks, "loading 1"));
+    if (signInBetween) accounts.SignIn();
+    Shown();
+    endings = 0;
+
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    runtime.Settle();
+    EXPECT_EQ(Shown(), signInBetween ? Lines() : Lines({"loaded", "toast 退出登录成功"}));
+    EXPECT_EQ(endings, signInBetween ? 0 : 1);
+    EXPECT_EQ(Manager().HasLoggedIn(), signInBetween);
+    EXPECT_EQ(Stored().empty(), !signInBetween);
+    EXPECT_EQ(State().Session.LoginBy, signInBetween ? Email : Unknown);
+
+    // A later report is the channel's own logout again.
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    EXPECT_FALSE(Manager().HasLoggedIn());
+    Shown();
+  }
+}
+
+TEST_F(Logout, AskedOfTheChannelAfterAFailedSwitchOfUserLeavesAnyLaterSignInAlone) {
+  accounts.SignIn(TapTap);
+  Hub().Send(AgentOf(TapTap), "recvSwitchUser", "");  // names nobody
+  runtime.Settle();
+  ASSERT_FALSE(Manager().HasLoggedIn());
+  const int64_t id = accounts.SignIn().Id;
+  Shown();
+  Hub().Send(AgentOf(TapTap), "recvLogout");
+  runtime.Settle();
+  EXPECT_THAT(Shown(), IsEmpty());
+  EXPECT_TRUE(Manager().HasLoggedIn());
+  EXPECT_EQ(State().User.Id, id);
+}
+
+/// The two roads that end an account without asking whether there is one.
+BOOST_DEFINE_ENUM_CLASS(EndingRoad, ARefusedSwitchOfUser, ALogoutFromOutside)
+
+TEST_F(Logout, EndsNoAccountWhereNobodyIsSignedIn) {
+  int endings = 0;
+  const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+  for (const bool afterALogout : {false, true}) {
+    for (const EndingRoad road : {EndingRoad::ARefusedSwitchOfUser, EndingRoad::ALogoutFromOutside}) {
+      SCOPED_TRACE(fmt::format("{}, after a logout: {}", EnumName(road), afterALogout));
+      if (afterALogout) {
+        accounts.SignIn();
+        accounts->Logout();
+      }
+      Shown();
+      endings = 0;
+      if (road == EndingRoad::ARefusedSwitchOfUser) {
+        Hub().Send(AgentOf(TapTap), "recvSwitchUser", "");  // names nobody
+        runtime.Settle();
+        EXPECT_THAT(Shown(), ElementsAre("toast 切换账号失败", "change failed"));
+      } else {
+        const int logged = runtime.Log().Count("Logout end");
+        AccountSdkController::ExternalLogout();
+        EXPECT_THAT(Shown(), ElementsAre("toast 退出登录成功"));
+        EXPECT_EQ(runtime.Log().Count("Logout end"), logged + 1);
+      }
+      EXPECT_EQ(endings, 0);
+    }
+  }
+}
+
 TEST_F(AccountTest, DrivesTheAccountWindow) {
   accounts->ShowUiView().ShowAccountData().ShowCloudInfo().SetCanvasSortingOrder(7).HideUIRightBottom();
   accounts->ShowUIRightBottom().HideUiView().HideAccountInformationBtn();
