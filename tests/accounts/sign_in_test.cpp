@@ -522,6 +522,19 @@ TEST_F(AccountTest, CopesWithAbsentBlocksOfTheConfiguration) {
   EXPECT_FALSE(manager.AcceptLoginType(Guest));
 }
 
+TEST(NoSecretInTheLog, IsFoundWhereTheSecretStandsAsAValueAndNotInsideALongerNumber) {
+  for (const auto& [line, count] : Rows<std::string, int>{{"Current ThreadID:15654573608839907039", 0},
+                                                          {"code a545736 and 5457361", 0},
+                                                          {"545736", 1},
+                                                          {"sent {\"code\":\"545736\"}", 1},
+                                                          {"验证码545736，请查收", 1},
+                                                          {"id 15654573608839907039 code=545736", 1}}) {
+    LogCapture log;
+    log.Add({.Text = line});
+    EXPECT_EQ(log.CountValue("545736"), count) << line;
+  }
+}
+
 TEST(GatewayException, IsReadFromJsonOrNotAtAll) {
   EXPECT_EQ(GatewayException::TryParse(R"({"ok":false,"errorCode":10004})")->ErrorCode,
             GatewayErrorCode::PlayerHasBeenBanned);
