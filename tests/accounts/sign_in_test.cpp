@@ -398,30 +398,32 @@ TEST_F(Logout, FromOutsideRaisesNoEventAndEndsTheAccountOnce) {
   }
 }
 
-/// The logout that the game asks of the channel: how often before the channel answers, and whether the player signs in
-/// by e-mail meanwhile.
+/// The logout that the game asks of the channel: how often before the channel answers, and by which login type the
+/// player signs in again meanwhile (`Unknown` for not at all).
 TEST_F(Logout, AskedOfTheChannelEndsOnceTheSessionThatItWasAskedFor) {
   int endings = 0;
   const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
   const auto logoutsAsked = [&] { return std::ranges::count(Hub().Calls(AgentOf(TapTap)), R"(callLogout(""))"); };
-  for (const auto& [asks, signInBetween] : Rows<int, bool>{{2, false}, {3, false}, {1, true}}) {
-    SCOPED_TRACE(fmt::format("{} asks, a sign-in between: {}", asks, signInBetween));
+  for (const auto& [asks, between] : Rows<int, UniversalSdkType>{{2, Unknown}, {3, Unknown}, {1, Email}, {1, TapTap}}) {
+    SCOPED_TRACE(fmt::format("{} asks, a sign-in between by {}", asks, EnumName(between)));
     accounts.SignIn(TapTap);
     const auto asked = logoutsAsked();
     for (int ask = 0; ask < asks; ++ask) AccountSdkController::ExternalLogout();
     EXPECT_EQ(logoutsAsked(), asked + 1);
     EXPECT_EQ(Shown(), Lines(asks, "loading 1"));
-    if (signInBetween) accounts.SignIn();
+    if (between == Email) accounts.SignIn();
+    if (between == TapTap) accounts.SignIn(TapTap);
+    const bool signedInAgain = between != Unknown;
     Shown();
     endings = 0;
 
     Hub().Send(AgentOf(TapTap), "recvLogout");
     runtime.Settle();
-    EXPECT_EQ(Shown(), signInBetween ? Lines() : Lines({"loaded", "toast 退出登录成功"}));
-    EXPECT_EQ(endings, signInBetween ? 0 : 1);
-    EXPECT_EQ(Manager().HasLoggedIn(), signInBetween);
-    EXPECT_EQ(Stored().empty(), !signInBetween);
-    EXPECT_EQ(State().Session.LoginBy, signInBetween ? Email : Unknown);
+    EXPECT_EQ(Shown(), signedInAgain ? Lines() : Lines({"loaded", "toast 退出登录成功"}));
+    EXPECT_EQ(endings, signedInAgain ? 0 : 1);
+    EXPECT_EQ(Manager().HasLoggedIn(), signedInAgain);
+    EXPECT_EQ(Stored().empty(), !signedInAgain);
+    EXPECT_EQ(State().Session.LoginBy, between);
 
     // A later report is the channel's own logout again.
     Hub().Send(AgentOf(TapTap), "recvLogout");
