@@ -33,13 +33,17 @@ Reply Run(const Server::Handler& handler, const Request& request) {
   }
 }
 
-std::string Serialize(const Reply& reply) {
-  const bool chunked = EqualsIgnoreCase(reply.Headers.Get("Transfer-Encoding").value_or(""), "chunked");
+std::string SerializeHead(const Reply& reply, bool chunked) {
   std::string text = fmt::format("HTTP/1.1 {} \r\n", reply.Status);
   if (!chunked) text += fmt::format("Content-Length: {}\r\n", reply.Body.size());
   for (const auto& [name, values] : reply.Headers)
     for (const std::string& value : values) text += fmt::format("{}: {}\r\n", name, value);
-  text += "\r\n";
+  return text + "\r\n";
+}
+
+std::string Serialize(const Reply& reply) {
+  const bool chunked = EqualsIgnoreCase(reply.Headers.Get("Transfer-Encoding").value_or(""), "chunked");
+  std::string text = SerializeHead(reply, chunked);
   if (!chunked) return text + reply.Body;
   constexpr size_t kChunkSize = 1000;
   for (size_t start = 0; start < reply.Body.size(); start += kChunkSize) {
@@ -112,12 +116,14 @@ class Server::State {
     const std::lock_guard lock(Mutex);
     return static_cast<int>(std::ranges::count_if(peers_, [this](const Peer& peer) {
       pollfd hang_up{.fd = peer.Socket, .events = POLLRDHUP};
-      return peer.StalledRequest && *peer.StalledRequest >= ResumedBelow && poll(&hang_up, 1, 0) == 0;
+      const bool stalled = peer.StalledRequest && *peer.StalledRequest >= ResumedBelow;
+      return (stalled || peer.Endless) && poll(&hang_up, 1, 0) == 0;
     }));
   }
 
   const Listener Listening;
   std::atomic<int> Handshakes = 0;
+  std::atomic<size_t> EndlessBytes = 0;
 
   std::mutex Mutex;
   std::vector<std::pair<std::string, std::shared_ptr<Handler>>> Routes;
@@ -132,6 +138,7 @@ class Server::State {
     bool Closed = false;
     /// The index of the last request whose reply stalled.
     std::optional<size_t> StalledRequest;
+    bool Endless = false;
     std::thread Thread;
   };
 
@@ -177,6 +184,10 @@ class Server::State {
 
   /// Whether the connection can serve another request.
   bool Send(Peer& peer, Connection& connection, const Reply& reply, size_t index) {
+    if (reply.Mishap == Mishap::Endless) {
+      SendWithoutEnd(peer, connection, reply);
+      return false;
+    }
     const std::string text = Serialize(reply);
     const size_t split = text.size() - HeldBack(reply, text.size());
     if (!connection.Write(std::string_view(text).substr(0, split)) || reply.Mishap == Mishap::CutOff) return false;
@@ -187,6 +198,24 @@ class Server::State {
       Resumed.wait(lock, [&] { return index < ResumedBelow; });
     }
     return connection.Write(std::string_view(text).substr(split));
+  }
+
+  /// Until a write fails: the client has gone, or the server is going.
+  void SendWithoutEnd(Peer& peer, Connection& connection, Reply reply) {
+    reply.Headers.Set("Transfer-Encoding", "chunked");
+    if (!connection.Write(SerializeHead(reply, true))) return;
+    SetEndless(peer, true);
+    const std::string chunk = fmt::format("{:x}\r\n{}\r\n", 1024, std::string(1024, 'x'));
+    while (connection.Write(chunk)) {
+      EndlessBytes += 1024;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    SetEndless(peer, false);
+  }
+
+  void SetEndless(Peer& peer, bool endless) {
+    const std::lock_guard lock(Mutex);
+    peer.Endless = endless;
   }
 
   Http::Owned<SSL_CTX, SSL_CTX_free> tls_;
@@ -256,5 +285,7 @@ size_t Server::RequestCount(std::string_view path) const {
 }
 
 int Server::Handshakes() const { return state_->Handshakes; }
+
+size_t Server::EndlessBytes() const { return state_->EndlessBytes; }
 
 }  // namespace Tavimor::Sandbox

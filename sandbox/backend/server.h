@@ -32,6 +32,8 @@ enum class Mishap {
   CutOff,
   /// The connection is reset in place of an answer. A client repeats a request that fails so on a kept connection.
   Reset,
+  /// The headers are sent, and then a chunked body that never ends: 1 KiB every 2 ms, until the client goes.
+  Endless,
 };
 
 /// An answer. It is sent as it stands, with only "Content-Length" added; or, if it has "Transfer-Encoding: chunked",
@@ -70,8 +72,10 @@ class Server {
   void StallNext(std::string path);
   /// Lets the stalled replies to all requests received so far go on.
   void Resume();
-  /// The stalled replies for which a client is still waiting.
+  /// The stalled and the endless replies for which a client is still waiting.
   int StalledCount() const;
+  /// The bytes of endless bodies sent so far.
+  size_t EndlessBytes() const;
 
   /// Becoming unreachable ends every connection, and from then on each new one at once.
   void SetReachable(bool reachable);

@@ -60,7 +60,7 @@ AccountTest::~AccountTest() {
   for (const Sandbox::Request& request : backend.Requests()) {
     const std::string sent = request.Body + std::string(request.Headers.Get("Authorization").value_or(""));
     for (const auto& match : secret.FindAll(sent))
-      EXPECT_FALSE(runtime.Log().Contains(match.Groups[1])) << match.Text();
+      EXPECT_EQ(runtime.Log().CountValue(match.Groups[1]), 0) << match.Text();
   }
 }
 

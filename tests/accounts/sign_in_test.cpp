@@ -398,6 +398,84 @@ TEST_F(Logout, FromOutsideRaisesNoEventAndEndsTheAccountOnce) {
   }
 }
 
+/// The logout that the game asks of the channel: how often before the channel answers, and by which login type the
+/// player signs in again meanwhile (`Unknown` for not at all).
+TEST_F(Logout, AskedOfTheChannelEndsOnceTheSessionThatItWasAskedFor) {
+  int endings = 0;
+  const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+  const auto logoutsAsked = [&] { return std::ranges::count(Hub().Calls(AgentOf(TapTap)), R"(callLogout(""))"); };
+  for (const auto& [asks, between] : Rows<int, UniversalSdkType>{{2, Unknown}, {3, Unknown}, {1, Email}, {1, TapTap}}) {
+    SCOPED_TRACE(fmt::format("{} asks, a sign-in between by {}", asks, EnumName(between)));
+    accounts.SignIn(TapTap);
+    const auto asked = logoutsAsked();
+    for (int ask = 0; ask < asks; ++ask) AccountSdkController::ExternalLogout();
+    EXPECT_EQ(logoutsAsked(), asked + 1);
+    EXPECT_EQ(Shown(), Lines(asks, "loading 1"));
+    if (between == Email) accounts.SignIn();
+    if (between == TapTap) accounts.SignIn(TapTap);
+    const bool signedInAgain = between != Unknown;
+    Shown();
+    endings = 0;
+
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    runtime.Settle();
+    EXPECT_EQ(Shown(), signedInAgain ? Lines() : Lines({"loaded", "toast 退出登录成功"}));
+    EXPECT_EQ(endings, signedInAgain ? 0 : 1);
+    EXPECT_EQ(Manager().HasLoggedIn(), signedInAgain);
+    EXPECT_EQ(Stored().empty(), !signedInAgain);
+    EXPECT_EQ(State().Session.LoginBy, between);
+
+    // A later report is the channel's own logout again.
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    EXPECT_FALSE(Manager().HasLoggedIn());
+    Shown();
+  }
+}
+
+TEST_F(Logout, AskedOfTheChannelAfterAFailedSwitchOfUserLeavesAnyLaterSignInAlone) {
+  accounts.SignIn(TapTap);
+  Hub().Send(AgentOf(TapTap), "recvSwitchUser", "");  // names nobody
+  runtime.Settle();
+  ASSERT_FALSE(Manager().HasLoggedIn());
+  const int64_t id = accounts.SignIn().Id;
+  Shown();
+  Hub().Send(AgentOf(TapTap), "recvLogout");
+  runtime.Settle();
+  EXPECT_THAT(Shown(), IsEmpty());
+  EXPECT_TRUE(Manager().HasLoggedIn());
+  EXPECT_EQ(State().User.Id, id);
+}
+
+/// The two roads that end an account without asking whether there is one.
+BOOST_DEFINE_ENUM_CLASS(EndingRoad, ARefusedSwitchOfUser, ALogoutFromOutside)
+
+TEST_F(Logout, EndsNoAccountWhereNobodyIsSignedIn) {
+  int endings = 0;
+  const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+  for (const bool afterALogout : {false, true}) {
+    for (const EndingRoad road : {EndingRoad::ARefusedSwitchOfUser, EndingRoad::ALogoutFromOutside}) {
+      SCOPED_TRACE(fmt::format("{}, after a logout: {}", EnumName(road), afterALogout));
+      if (afterALogout) {
+        accounts.SignIn();
+        accounts->Logout();
+      }
+      Shown();
+      endings = 0;
+      if (road == EndingRoad::ARefusedSwitchOfUser) {
+        Hub().Send(AgentOf(TapTap), "recvSwitchUser", "");  // names nobody
+        runtime.Settle();
+        EXPECT_THAT(Shown(), ElementsAre("toast 切换账号失败", "change failed"));
+      } else {
+        const int logged = runtime.Log().Count("Logout end");
+        AccountSdkController::ExternalLogout();
+        EXPECT_THAT(Shown(), ElementsAre("toast 退出登录成功"));
+        EXPECT_EQ(runtime.Log().Count("Logout end"), logged + 1);
+      }
+      EXPECT_EQ(endings, 0);
+    }
+  }
+}
+
 TEST_F(AccountTest, DrivesTheAccountWindow) {
   accounts->ShowUiView().ShowAccountData().ShowCloudInfo().SetCanvasSortingOrder(7).HideUIRightBottom();
   accounts->ShowUIRightBottom().HideUiView().HideAccountInformationBtn();
@@ -444,6 +522,19 @@ TEST_F(AccountTest, CopesWithAbsentBlocksOfTheConfiguration) {
   Distro().GrantTypes.reset();
   EXPECT_TRUE(manager.OnlyLoginByOAuth());
   EXPECT_FALSE(manager.AcceptLoginType(Guest));
+}
+
+TEST(NoSecretInTheLog, IsFoundWhereTheSecretStandsAsAValueAndNotInsideALongerNumber) {
+  for (const auto& [line, count] : Rows<std::string, int>{{"Current ThreadID:15654573608839907039", 0},
+                                                          {"code a545736 and 5457361", 0},
+                                                          {"545736", 1},
+                                                          {"sent {\"code\":\"545736\"}", 1},
+                                                          {"验证码545736，请查收", 1},
+                                                          {"id 15654573608839907039 code=545736", 1}}) {
+    LogCapture log;
+    log.Add({.Text = line});
+    EXPECT_EQ(log.CountValue("545736"), count) << line;
+  }
 }
 
 TEST(GatewayException, IsReadFromJsonOrNotAtAll) {

@@ -19,6 +19,23 @@ int LogCapture::Count(std::string_view text) const {
   return static_cast<int>(std::ranges::count_if(Lines(), holds_text));
 }
 
+int LogCapture::CountValue(std::string_view value) const {
+  const auto is_alphanumeric = [](char c) {
+    return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+  };
+  const auto holds_value = [&](std::string_view line) {
+    if (value.empty()) return false;
+    for (size_t at = line.find(value); at != std::string_view::npos; at = line.find(value, at + 1)) {
+      const size_t end = at + value.size();
+      const bool bounded =
+          (at == 0 || !is_alphanumeric(line[at - 1])) && (end == line.size() || !is_alphanumeric(line[end]));
+      if (bounded) return true;
+    }
+    return false;
+  };
+  return static_cast<int>(std::ranges::count_if(Lines(), holds_value));
+}
+
 std::vector<std::string> LogCapture::Lines() const {
   const std::lock_guard lock(mutex_);
   std::vector<std::string> texts;

@@ -17,6 +17,9 @@ class LogCapture {
   /// The number of lines that hold `text`.
   int Count(std::string_view text) const;
   bool Contains(std::string_view text) const { return Count(text) > 0; }
+  /// The number of lines that hold `value` as a value of its own: not inside a longer run of ASCII letters and digits,
+  /// such as a thread's number.
+  int CountValue(std::string_view value) const;
 
   std::vector<std::string> Lines() const;
   std::vector<std::string> Lines(LogLevel level) const;

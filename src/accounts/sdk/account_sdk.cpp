@@ -52,7 +52,8 @@ Task<> OnSwitchUserHandle(std::string payload) {
   if (!result.IsOk()) {
     const UniversalSdkType previous = manager.State->Session.LoginBy;
     manager.ExternalLogout();
-    AccountSdk::AgentLogout(previous);
+    // The channel's answer is that of a logout which has already happened, and no later sign-in's to hear.
+    if (const auto agent = manager.Hub().GetAccountAgent(previous)) manager.AskChannelLogout(agent, false);
     Notices::Toast("切换账号失败");
   }
   manager.Events.OnAccountChanged(result);

@@ -179,7 +179,8 @@ std::shared_ptr<Outgoing> Client::Prepare(Request request) const {
                .Target = std::move(*target),
                .Kept = own_connections_ ? own_connections_ : Transport::Instance().DefaultConnections(),
                .Proxy = options_.Proxy,
-               .Decompress = options_.Decompress});
+               .Decompress = options_.Decompress,
+               .DrainLimit = Timeout()});
 }
 
 Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
@@ -219,8 +220,8 @@ Task<Response> Client::SaveTo(std::filesystem::path file, Request request,
     co_return response;
   } catch (const CancelledError&) {
     if (token.IsCancelled() || !download.IsCancelled()) throw;
-    throw RequestError(Failure::Timeout,
-                       fmt::format("{} sent nothing for {} s.", outgoing->Target.Host, kDownloadSilence.count()));
+    throw RequestError(Failure::Timeout, fmt::format("{} sent nothing of its answer for {} s.", outgoing->Target.Host,
+                                                     kDownloadSilence.count()));
   }
 }
 

@@ -62,7 +62,8 @@ struct Download {
 
 /// Sends HTTP requests, in parallel and over kept connections, and follows redirects. It is held by `shared_ptr`,
 /// usable from any thread, and its tasks end on the pool. A redirect's body is received and thrown away undecoded,
-/// whatever its coding, so that its connection serves the target.
+/// whatever its coding, so that its connection serves the target; on every road, a download's too, the client's
+/// time-out bounds it.
 ///
 /// Any status is an answer. Without one a task ends with a RequestError; with a CancelledError when the token is
 /// cancelled; or with a CancelledError caused by a TimeoutError when the client's time-out passes. FailureOf tells
@@ -70,7 +71,8 @@ struct Download {
 class Client : public std::enable_shared_from_this<Client> {
  public:
   static constexpr std::chrono::seconds kDefaultTimeout{100};
-  /// A download has no time-out, but fails as Failure::Timeout after this long without a byte.
+  /// A download has no time-out, but fails as Failure::Timeout after this long without a byte of its answer; a redirect
+  /// and a body that is thrown away are none.
   static constexpr std::chrono::seconds kDownloadSilence{30};
 
   explicit Client(ClientOptions options = {});

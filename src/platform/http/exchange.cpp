@@ -220,7 +220,6 @@ bool Exchange::Verify(X509_STORE_CTX& handshake) {
 
 void Exchange::ReceiveHeaderLine(std::string_view line) {
   if (has_headers_) return;  // a trailer
-  if (outgoing_->Sink) outgoing_->Sink->Progress(0);
   if (!IsBlank(line)) {
     response_.Headers.AddLine(line);
     return;
@@ -238,9 +237,18 @@ void Exchange::ReceiveHeaderLine(std::string_view line) {
   const bool redirect = IsRedirect(response_);
   drained_ = redirect || (outgoing_->Message.UnreadBodyStatus == response_.Status && !GoesToSink());
   BeginDecoding();
+  if (drained_ && on_drain_) on_drain_();
   if (redirect) return;
   has_answer_ = true;
+  if (outgoing_->Sink) outgoing_->Sink->Progress(0);
   if (on_answer_) on_answer_();
+}
+
+void Exchange::AbandonDrain() {
+  error_ = std::make_exception_ptr(RequestError(
+      Failure::Timeout,
+      fmt::format("{} sent a body that is thrown away for longer than the time-out allows.", outgoing_->Target.Host),
+      nullptr, true));
 }
 
 /// Lists the content codings one to a value, and takes off the outermost if it is one that this request decodes. A
@@ -264,8 +272,8 @@ void Exchange::BeginDecoding() {
 
 void Exchange::ReceiveBody(std::string_view bytes) {
   received_ += std::ssize(bytes);
+  if (drained_) return;  // no sign that the answer is coming
   if (outgoing_->Sink) outgoing_->Sink->Progress(GoesToSink() ? received_ : 0);
-  if (drained_) return;
   unpacker_ ? unpacker_->Write(bytes) : Deliver(bytes);
 }
 

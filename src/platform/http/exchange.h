@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "base/duration.h"
 #include "base/gzip.h"
 #include "base/url.h"
 #include "platform/http/message.h"
@@ -46,7 +47,9 @@ class Connections {
 struct BodySink {
   /// Takes the decoded body of a successful answer.
   std::function<void(std::string_view)> Write;
-  /// Told whenever anything arrives, with the number of that body's bytes received so far.
+  /// Told whenever something of the final answer arrives: its status and headers, and each piece of a body that is
+  /// not thrown away; with the number of that body's bytes received so far, or 0 for an answer that is no success. A
+  /// redirect, an interim answer and a body that is thrown away tell it nothing.
   std::function<void(int64_t)> Progress;
 };
 
@@ -57,6 +60,8 @@ struct Outgoing {
   std::shared_ptr<Connections> Kept;
   std::string Proxy;
   bool Decompress = false;
+  /// How long a body that is thrown away may take to arrive, from the end of its headers; none where zero.
+  Duration DrainLimit{};
   /// Without one, the body is kept in the response.
   std::optional<BodySink> Sink;
 };
@@ -79,6 +84,13 @@ class Exchange {
   /// Before Open: called on the I/O thread, within libcurl, once the status and headers of an answer that is no
   /// redirect are in.
   void SetOnAnswer(std::function<void()> callback) { on_answer_ = std::move(callback); }
+  /// Before Open: called on the I/O thread, within libcurl, once the headers of an answer whose body is to be thrown
+  /// away are in.
+  void SetOnDrain(std::function<void()> callback) { on_drain_ = std::move(callback); }
+  Duration DrainLimit() const { return outgoing_->DrainLimit; }
+  /// On the I/O thread: the body that is being thrown away has taken too long, and the exchange is to close with that
+  /// as its failure.
+  void AbandonDrain();
   /// On the I/O thread: whether the status and headers of an answer that is no redirect are in.
   bool HasAnswer() const { return has_answer_; }
   /// The status and headers of that answer, moved out, without its body. From any thread once the answer has been
@@ -114,6 +126,7 @@ class Exchange {
   Connections::Handle easy_;
 
   std::function<void()> on_answer_;
+  std::function<void()> on_drain_;
   Response response_;
   bool has_headers_ = false;
   bool has_answer_ = false;

@@ -1,5 +1,7 @@
 #include "platform/http/transport.h"
 
+#include <optional>
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -27,6 +29,9 @@ struct Transport::Transfer : std::enable_shared_from_this<Transfer> {
   /// longer cut it short.
   Subscription WholeCancellation;
   Subscription AnswerCancellation;
+  /// Made on the I/O thread as a body that is thrown away begins, and ended on the pool with the others.
+  std::optional<CancellationSource> DrainLimit;
+  Subscription DrainCancellation;
 
   // On the I/O thread.
   /// Null unless it is running.
@@ -65,6 +70,7 @@ Transport::Running Transport::Start(std::shared_ptr<Exchange> exchange, Cancella
     running->AnswerUnreported = true;
     answered_.push_back(running->shared_from_this());
   });
+  transfer->Exchange->SetOnDrain([this, running = transfer.get()] { LimitDrain(running->shared_from_this()); });
   // A cancellation that comes before the opening is posted before it, and makes it end the exchange at once.
   transfer->WholeCancellation = CutShortOn(token, transfer, false);
   transfer->AnswerCancellation = CutShortOn(until_answer, transfer, true);
@@ -78,6 +84,19 @@ Subscription Transport::CutShortOn(const CancellationToken& token, const std::sh
   return token.OnCancelled([this, weak = std::weak_ptr(transfer), until_answer] {
     Post([this, weak, until_answer, pending = std::make_shared<Subscription>(runtime_.TrackWork())] {
       if (const auto transfer = weak.lock()) CutShort(transfer, until_answer);
+    });
+  });
+}
+
+// Whatever the road, a body that nobody reads ends within the client's time-out: a download has no other bound than
+// its silence, and such a body is no sign of its answer.
+void Transport::LimitDrain(const std::shared_ptr<Transfer>& transfer) {
+  const Duration limit = transfer->Exchange->DrainLimit();
+  if (limit <= Duration::zero()) return;
+  transfer->DrainLimit.emplace().CancelAfter(limit);
+  transfer->DrainCancellation = transfer->DrainLimit->Token().OnCancelled([this, weak = std::weak_ptr(transfer)] {
+    Post([this, weak, pending = std::make_shared<Subscription>(runtime_.TrackWork())] {
+      if (const auto transfer = weak.lock()) EndDrain(transfer);
     });
   });
 }
@@ -150,6 +169,12 @@ void Transport::CutShort(const std::shared_ptr<Transfer>& transfer, bool until_a
   if (transfer->Handle) Finish(transfer->Handle, CURLE_ABORTED_BY_CALLBACK);
 }
 
+void Transport::EndDrain(const std::shared_ptr<Transfer>& transfer) {
+  if (transfer->Ended || !transfer->Handle) return;
+  transfer->Exchange->AbandonDrain();
+  Finish(transfer->Handle, CURLE_OPERATION_TIMEDOUT);
+}
+
 void Transport::ReportAnswers() {
   for (const std::shared_ptr<Transfer>& transfer : answered_) {
     if (!std::exchange(transfer->AnswerUnreported, false)) continue;  // reported with its close
@@ -173,6 +198,7 @@ void Transport::Finish(CURL* handle, CURLcode result) {
   const bool reported = answered && !std::exchange(transfer->AnswerUnreported, false);
   runtime_.PostToPool([transfer, answered, reported, cut_short = transfer->CutShort] {
     transfer->WholeCancellation.Reset();
+    transfer->DrainCancellation.Reset();
     if (!reported) transfer->AnswerCancellation.Reset();
     // Closed first, so that whoever continues from the answer finds the body in.
     cut_short ? transfer->Closed.TrySetCancelled() : transfer->Closed.TrySetResult();

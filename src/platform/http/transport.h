@@ -42,6 +42,7 @@ class Transport {
   struct Transfer;
 
   Subscription CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer, bool until_answer);
+  void LimitDrain(const std::shared_ptr<Transfer>& transfer);
   void Post(std::function<void()> command);
   void Stop();
 
@@ -50,6 +51,7 @@ class Transport {
   void RunCommands();
   void Open(const std::shared_ptr<Transfer>& transfer);
   void CutShort(const std::shared_ptr<Transfer>& transfer, bool until_answer);
+  void EndDrain(const std::shared_ptr<Transfer>& transfer);
   void ReportAnswers();
   void Finish(CURL* handle, CURLcode result);
 

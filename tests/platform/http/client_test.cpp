@@ -330,18 +330,24 @@ TEST_F(HttpTest, RedirectsKeepTheBodyOnlyWhereHttpSaysSoAndTheTokenOnlyAtHome) {
 
 enum class Road { Send, Begin, Download };
 
-/// The body of the answer to which `road` leads from "/from", or the error that ended it.
+/// The body of the answer to which `road` leads from "/from".
+Task<std::string> Reach(std::shared_ptr<Client> client, Road road, std::filesystem::path file) {
+  switch (road) {
+    case Road::Send:
+      co_return (co_await client->Send({.Url = "/from"})).Body;
+    case Road::Begin:
+      co_return co_await (co_await client->Begin({.Url = "/from"})).Body;
+    case Road::Download:
+      co_await client->StartDownload({.Url = "/from"}, file).Done;
+      co_return ReadFileBytes(file);
+  }
+  throw ArgumentError("No such road.");
+}
+
+/// That body, or the error that ended the road.
 Task<std::string> Follow(std::shared_ptr<Client> client, Road road, std::filesystem::path file) {
   try {
-    switch (road) {
-      case Road::Send:
-        co_return (co_await client->Send({.Url = "/from"})).Body;
-      case Road::Begin:
-        co_return co_await (co_await client->Begin({.Url = "/from"})).Body;
-      case Road::Download:
-        co_await client->StartDownload({.Url = "/from"}, file).Done;
-        co_return ReadFileBytes(file);
-    }
+    co_return co_await Reach(std::move(client), road, std::move(file));
   } catch (...) {
     co_return Describe(std::current_exception());
   }
@@ -397,6 +403,33 @@ TEST_F(HttpTest, ARedirectsBodyIsDrainedUndecodedOnItsConnectionWhateverItHoldsA
   runtime.Advance(10s, 1s);
   EXPECT_EQ(FailureOf(ErrorOf(late)), Failure::Timeout);
   EXPECT_EQ(server.RequestCount("/to"), targets);
+}
+
+TEST_F(HttpTest, ARedirectsBodyWithoutEndEndsAtTheTimeOutOnEveryRoadAndKeepsNoDownloadAlive) {
+  const TempFolder folder;
+  server.On("/from", Reply{.Status = 302, .Headers = {{"Location", "/to"}}, .Mishap = Mishap::Endless});
+  server.On("/ping", Reply{});
+  for (const auto& [road, timeout, ending] :
+       Rows<Road, Duration, Duration>{{Road::Send, 10s, 10s},
+                                      {Road::Begin, 10s, 10s},
+                                      {Road::Download, 10s, 10s},
+                                      {Road::Download, Client::kDefaultTimeout, Client::kDownloadSilence}}) {
+    const std::string row = fmt::format("road {}, time-out {} s", int(road), timeout / 1s);
+    client->SetTimeout(timeout);
+    const Task<std::string> reached = Reach(client, road, folder / "target");
+    runtime.PumpUntil([&] { return server.StalledCount() == 1; });
+    // What the server sent before this request went, the client has read by its answer: here the redirect's headers,
+    // and then a part of the body that it sent once half the time had passed.
+    Send({.Url = "/ping"});
+    runtime.Advance(ending / 2, 1s);
+    const size_t sent = server.EndlessBytes();
+    runtime.PumpUntil([&] { return server.EndlessBytes() > sent; });
+    Send({.Url = "/ping"});
+    EXPECT_EQ(runtime.AdvanceUntil([&] { return reached.IsDone(); }, 2min, 1s), ending / 2) << row;
+    EXPECT_EQ(FailureOf(reached.Exception()), Failure::Timeout) << row;
+    runtime.PumpUntil([&] { return server.StalledCount() == 0; });
+  }
+  EXPECT_EQ(server.RequestCount("/to"), 0u);
 }
 
 TEST_F(HttpTest, HttpsOnlyHoldsAcrossRedirects) {
@@ -477,6 +510,19 @@ TEST_F(HttpDownloadTest, ShowsProgressAndOutlastsTheTimeOutWhileBytesArrive) {
   server.Resume();
   EXPECT_THAT(runtime.Await(download.Done).Body, IsEmpty());
   ExpectOnlyTheFileWith(body);
+}
+
+TEST_F(HttpDownloadTest, OnlyItsOwnAnswerBreaksItsSilence) {
+  server.On("/moved", Reply{.Status = 302, .Headers = {{"Location", "/a"}}, .Mishap = Mishap::Stall});
+  server.On("/a", Reply{.Body = "body", .Mishap = Mishap::Stall});
+  const Download download = client->StartDownload({.Url = "/moved"}, file);
+  server.WaitForRequest("/moved");
+  runtime.Advance(20s, 1s);
+  server.Resume();
+  server.WaitForRequest("/a");
+  EXPECT_EQ(runtime.AdvanceUntil([&] { return download.Done.IsDone(); }, 2min, 1s), 10s);
+  EXPECT_EQ(FailureOf(ErrorOf(download.Done)), Failure::Timeout);
+  ExpectOnlyTheFileWith("old");
 }
 
 TEST_F(HttpDownloadTest, DecodesWhileItStreams) {

@@ -132,20 +132,6 @@ Task<bool> ConfirmNumber(const std::string& phoneNumber) {
   return answer.GetTask();
 }
 
-Task<> NextLogoutReport() {
-  const CompletionSource<> reported;
-  const Subscription once =
-      Manager().Hub().Callback().onLogout.Subscribe([reported](const auto&) { reported.TrySetResult(); });
-  co_await reported.GetTask();
-}
-
-Task<> ClearAccountAfter(Task<> report) {
-  co_await report;
-  Manager().ExternalLogout();
-  Notices::HideLoading();
-  Toasted(Notices::LogLogoutEnd());
-}
-
 }  // namespace
 
 Ref<Node> ShowLoadingTransformParent() { return Service().ShowLoadingTransformParent; }
@@ -355,11 +341,8 @@ Outcome LogoutAll() {
 void ExternalLogout() {
   Note("LogOut start");
   if (const auto agent = Manager().Hub().GetAccountAgent(Manager().State->Session.LoginBy)) {
-    // All come first, for the agent may answer inside the call.
-    Manager().IgnoreChannelLogout();
-    ClearAccountAfter(NextLogoutReport());
-    Notices::ShowLoading(kLogoutSeconds);
-    agent->callLogout("");
+    Notices::ShowLoading(kLogoutSeconds);  // first, for the agent may answer inside the call
+    Manager().AskChannelLogout(agent, true);
   } else {
     Manager().ExternalLogout();
     Toasted(Notices::LogLogoutEnd());

@@ -74,7 +74,8 @@ Task<Outcome> UnbindMac();
 /// Where the login type has an agent, the account is cleared only when that reports the logout. A stored session that
 /// was never renewed is dropped silently.
 Outcome LogoutAll();
-/// Logs out in the way of the session's login type, and raises no `LogoutAction` itself.
+/// Logs out in the way of the session's login type, and raises no `LogoutAction` itself. Where that type has an agent,
+/// the session held now ends when the agent answers; asked again before that, it waits for the same answer.
 void ExternalLogout();
 
 }  // namespace Tavimor::Services::Accounts::Sdk::AccountSdkController

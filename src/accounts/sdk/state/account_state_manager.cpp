@@ -10,6 +10,7 @@
 #include "core/service/agent_adaptor.h"
 #include "core/service/service_core.h"
 #include "platform/http/client.h"
+#include "sdkkit/agent/agent_hub.h"
 
 namespace Tavimor::Services::Accounts::Sdk {
 namespace {
@@ -112,15 +113,15 @@ void AccountStateManager::Logout() {
 }
 
 void AccountStateManager::ExternalLogout() {
-  // First, for a handler of the ending may sign in again. Nobody is left for a channel's logout to sign out, and the
-  // channel may yet answer a logout that was asked of it for the account that ends here.
-  native_logout_.Reset();
+  const bool held = signed_in_ || !State->Session.Token.empty();
+  // First, for a handler of the ending may sign in again. Nobody is left for a channel's logout to sign out.
+  hears_native_logout_ = false;
   State->User = {};
   State->Session = {};
   State->Status = LoginStatus::UnLogin;
   signed_in_.reset();
   Core->Context->SetToken("");
-  Events.OnAccountEnded();
+  if (held) Events.OnAccountEnded();
   // The account has ended on this device whatever the disk says; only its stored copy may outlast it.
   try {
     Cache::ClearSdkStateCache(*Core->Cache);
@@ -129,8 +130,44 @@ void AccountStateManager::ExternalLogout() {
   }
 }
 
+void AccountStateManager::AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, bool announce) {
+  HearLogoutReports();
+  const Ref<ViviRor::Agent::SdkAgent> asked = agent;
+  auto request = std::ranges::find(logout_requests_, asked, &LogoutRequest::Agent);
+  const bool pending = request != logout_requests_.end();
+  if (!pending) request = logout_requests_.insert(logout_requests_.end(), {.Agent = asked});
+  if (!State->Session.Token.empty()) request->Sessions.push_back(State->Session.Token);
+  request->Announce = request->Announce || announce;
+  // The agent may answer inside the call, so the request is in place before it.
+  if (!pending) agent->callLogout("");
+}
+
 void AccountStateManager::ListenForNativeLogout() {
-  native_logout_ = Hub().Callback().onLogout.Subscribe([this](const auto&) { onAgentLogout(); });
+  HearLogoutReports();
+  hears_native_logout_ = true;
+}
+
+// The one listener of logout reports, so that a report goes either to the request that asked for it or to the channel's
+// own logout, never to both.
+void AccountStateManager::HearLogoutReports() {
+  if (!logout_reports_)
+    logout_reports_ = Hub().Callback().onLogout.Subscribe([this](const auto& agent) { OnLogoutReport(agent); });
+}
+
+void AccountStateManager::OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& agent) {
+  const auto request = std::ranges::find(logout_requests_, agent, &LogoutRequest::Agent);
+  if (request == logout_requests_.end()) {
+    if (hears_native_logout_) onAgentLogout();
+    return;
+  }
+  const LogoutRequest answered = std::move(*request);
+  logout_requests_.erase(request);
+  // A session that was asked for may have ended meanwhile, and whoever signed in after it stays.
+  if (State->Session.Token.empty() || std::ranges::count(answered.Sessions, State->Session.Token) == 0) return;
+  ExternalLogout();
+  if (!answered.Announce) return;
+  Notices::HideLoading();
+  Notices::Toasted(Notices::LogLogoutEnd());
 }
 
 void AccountStateManager::onAgentLogout() {

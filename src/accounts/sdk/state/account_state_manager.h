@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "accounts/clients/clients.h"
 #include "accounts/sdk/state/sdk_events.h"
 #include "base/async/observable.h"
+#include "platform/scene/ref.h"
 #include "sdkkit/config/game_config.h"
 
 namespace Tavimor::Services::Core {
@@ -16,7 +19,9 @@ class TavimorServiceCore;
 
 namespace ViviRor::Agent {
 class AgentHub;
-}
+class BaseAccountAgent;
+class SdkAgent;
+}  // namespace ViviRor::Agent
 
 namespace Tavimor::Services::Accounts::Sdk {
 
@@ -52,12 +57,15 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   void Login(UniversalSdkType loginBy, const UserAuthService::LoginReply& reply);
   void Login(const UserAuthService::LoginReply& reply, const GrantInfo& grantInfo);
   /// Both forget the user and the session without telling the service, and no longer hear the channel's logout: an
-  /// ending is raised once, whatever the channel answers afterwards. Only the first raises `LogoutAction`.
+  /// ending is raised once, whatever the channel answers afterwards, and only where a user or a session was held. Only
+  /// the first raises `LogoutAction`.
   void Logout();
   void ExternalLogout();
-  /// For a logout that is asked of the channel and ends the account once the channel reports it: that report is then
-  /// not the channel's own logout.
-  void IgnoreChannelLogout() { native_logout_.Reset(); }
+  /// Asks the channel's `agent` to log out, for the session held now, and leaves the agent's next logout report to this
+  /// request: it ends that session, if the session is held still, and nothing else. Neither another request nor the
+  /// handler of the channel's own logout hears that report. Until it comes, a further request to the same agent asks
+  /// nothing again and waits for the same report. Where `announce`, an ending hides the loading window and toasts.
+  void AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, bool announce);
 
   /// One attempt to renew the stored session, begun at once. A failure signs nobody out.
   Observable<bool> Renew();
@@ -94,9 +102,20 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   void AdoptPasswordRules();
   bool HasGrantType(UniversalSdkType type) const;
   void ListenForNativeLogout();
+  void HearLogoutReports();
+  void OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& agent);
   void onAgentLogout();
 
-  Subscription native_logout_;
+  /// A logout that was asked of an agent, which has not answered yet: for the sessions that were held at each ask.
+  struct LogoutRequest {
+    Ref<ViviRor::Agent::SdkAgent> Agent;
+    std::vector<std::string> Sessions;
+    bool Announce = false;
+  };
+  std::vector<LogoutRequest> logout_requests_;
+  /// Whether a sign-in or renewal waits for the channel's own logout: from then until an ending.
+  bool hears_native_logout_ = false;
+  Subscription logout_reports_;
   /// The user and the session token of the last sign-in or renewal, until an ending.
   struct SignedIn {
     int64_t User = 0;
