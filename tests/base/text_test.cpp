@@ -280,6 +280,26 @@ class Pcre2 {
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data_{nullptr, pcre2_match_data_free};
 };
 
+// Reading where the items stand takes room that the pattern does not need, so only a rewrite that PCRE2 cannot hold
+// is refused, with its reason. Places beyond 64 K are told as they stand.
+TEST(Pattern, TakesOurWordCharactersInEveryPatternWhoseRewriteFits) {
+  const auto between = [](std::string_view before, int count, std::string_view after) {
+    std::string words(before);
+    for (int word = 0; word < count; ++word) words += (word == 0 ? "word" : "|word") + std::to_string(word);
+    return words.append(after);
+  };
+  EXPECT_EQ(Pattern(between(R"(\b(?:)", 3000, R"()\b)")).ReplaceAll("word7 word2999x word2999\u0301 word2999²", "-"),
+            "- word2999x word2999\u0301 -²");
+  EXPECT_TRUE(Pattern(R"((?:\b\w+\b\s*){1,200})").MatchesWhole("é a\u0301 b‿c"));
+  EXPECT_TRUE(Pattern(R"([\W.]{900})").MatchesWhole(std::string(450, '.') + std::string(450, ' ')));
+  EXPECT_FALSE(Pattern("(?#" + std::string(65536, ' ') + R"()\w)").MatchesWhole("²"));
+  const std::string tooLarge = between(R"(\b(?:)", 3565, R"()\b)");
+  ASSERT_TRUE(Pcre2(tooLarge).Compiled());
+  EXPECT_THAT(
+      [&] { Pattern{tooLarge}; },
+      ThrowsMessage<ArgumentError>(HasSubstr("cannot take our word characters: regular expression is too large")));
+}
+
 // In ASCII text our word characters are PCRE2's, so there every pattern must match as PCRE2 itself would match it.
 TEST(Pattern, KeepsTheMeaningOfEveryConstructInAsciiText) {
   const std::vector<std::string> texts{"[x]a]", "=a=]!]", "[a:]]", "a[:b1", "ab=]", "[ab.]", ".ab.]", "[.]",  "..]a",
