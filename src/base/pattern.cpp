@@ -107,37 +107,43 @@ struct Item {
   auto operator<=>(const Item&) const = default;
 };
 
+/// The callouts that `expression` holds itself, each from its "(?C" to its ")", as PCRE2 tells them; or PCRE2's error.
+std::variant<std::vector<Item>, int> OwnCallouts(std::string_view expression) {
+  if (expression.find("(?C") == expression.npos) return std::vector<Item>{};
+  auto callouts = CalloutsOf(expression, kOptions);
+  if (const int* error = std::get_if<int>(&callouts)) return *error;
+  std::set<Item> own;  // one in a repeated group is told for each repeat
+  for (const Callout& callout : std::get<std::vector<Callout>>(callouts)) {
+    // It ends after its ")"; before that stand "(?C" and a number, which may be missing, or a string's delimiter.
+    const size_t end = callout.Position;
+    const size_t start =
+        callout.StringOffset ? *callout.StringOffset - 1 : expression.find_last_not_of("0123456789", end - 2) + 1;
+    own.insert({start - 3, end});
+  }
+  return std::vector(own.begin(), own.end());
+}
+
 /// The items of `expression`, or PCRE2's error. Compiled with automatic callouts, it has one before each item, which
 /// tells where the item stands; a group that is repeated is compiled more than once, so the same item may be told
 /// more than once. A callout that the expression holds itself takes the place of the automatic one before the next
 /// item, but tells where it ends itself, before whatever PCRE2 passes over there ("\E", a comment, white space under
-/// (?x)). So where it holds one, the items are read from it with each such callout turned into a comment of the same
-/// length, which PCRE2 passes over.
+/// (?x)). So the items are read with each such callout turned into a comment of the same length, which PCRE2 passes
+/// over.
 std::variant<std::set<Item>, int> ItemsOf(std::string_view expression) {
-  auto callouts = CalloutsOf(expression, kOptions | PCRE2_AUTO_CALLOUT);
-  if (const int* error = std::get_if<int>(&callouts)) return *error;
-  std::set<Item> items;
-  std::vector<Item> own;
-  for (const Callout& callout : std::get<std::vector<Callout>>(callouts)) {
-    const size_t at = callout.Position;
-    if (callout.NextItemLength > 0) items.insert({at, at + callout.NextItemLength});
-    // Its own is "(?C", then a string's delimiter, or a number that may be missing and a ")".
-    const std::string_view before = expression.substr(0, at);
-    size_t start = 0;
-    if (callout.StringOffset) {
-      start = *callout.StringOffset - 1;
-    } else if (before.ends_with(')')) {
-      start = before.find_last_not_of("0123456789", at - 2) + 1;
-    }
-    if (start >= 3 && before.substr(start - 3, 3) == "(?C") own.push_back({start - 3, at});
-  }
-  if (own.empty()) return items;
+  const auto own = OwnCallouts(expression);
+  if (const int* error = std::get_if<int>(&own)) return *error;
   std::string commented(expression);
-  for (const Item& callout : own) {
+  for (const Item& callout : std::get<std::vector<Item>>(own)) {
     commented.replace(callout.Start, callout.End - callout.Start,
                       fmt::format("(?#{})", std::string(callout.End - callout.Start - 4, ' ')));
   }
-  return ItemsOf(commented);
+  const auto callouts = CalloutsOf(commented, kOptions | PCRE2_AUTO_CALLOUT);
+  if (const int* error = std::get_if<int>(&callouts)) return *error;
+  std::set<Item> items;
+  for (const Callout& callout : std::get<std::vector<Callout>>(callouts)) {
+    if (callout.NextItemLength > 0) items.insert({callout.Position, callout.Position + callout.NextItemLength});
+  }
+  return items;
 }
 
 /// The length of the POSIX item ("[:alpha:]", "[.a.]", "[=a=]") at `at` inside a class, or 0 where that is no

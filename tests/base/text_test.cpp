@@ -233,7 +233,12 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
                                             {R"(a[[:>:]].)", "a\u0301", false},
                                             {R"((?x)\Q[\E # [\W]
                                                 \w+)",
-                                             "[\u0301a", true}}) {
+                                             "[\u0301a", true},
+                                            // what only looks like a callout: a "(?C" after "\" or "\c"
+                                            {"(?x)(\\(?C)\\w(\n)", "C²", false},
+                                            {"(?x)(\\(?C)\\w(\n)", "(Cé", true},
+                                            {R"((?x)(\c(?C1)\w)", "hC1é", true},
+                                            {R"((?x)(\c(?C1)\w)", "C1²", false}}) {
     EXPECT_EQ(Pattern(expression).MatchesWhole(text), matches) << expression << " " << text;
   }
   // A refusal says where, in the caller's terms: where PCRE2 refuses the pattern itself, and where a class might
@@ -390,16 +395,18 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
     longerClasses.push_back("[" + members + "]");
   for (const std::string& rest : Strings({"#", "[", "]", "\n", "\\w", "\\Q", "\\E", "(?#", ")"}, 0, 4))
     extended.push_back("(?x)" + rest);
-  // What PCRE2 passes over after a callout of the caller's, and the assertions that a quantifier may take.
-  for (const std::string& rest :
-       Strings({"(?C1)", "(?C'c')", "\\E", "(?#)", " ", "\\w", "[\\W]", "\\b", "[[:<:]]", "[[:>:]]", "?", "*+"}, 1, 4))
+  // What PCRE2 passes over after a callout of the caller's, the assertions that a quantifier may take, and what
+  // only looks like a callout: "\(?C1)" and "\c(?C1)".
+  for (const std::string& rest : Strings({"(?C1)", "(?C'c')", "\\E", "(?#)", " ", "\\w", "[\\W]", "\\b", "[[:<:]]",
+                                          "[[:>:]]", "?", "*+", "(", "\\", "\\c"},
+                                         1, 4))
     callouts.push_back("(?x)" + rest), callouts.push_back(rest);
 
   for (const auto& [expressions, alphabet] :
        Rows<std::vector<std::string>, std::string>{{classes, "[]^-:.=\\A wz_~"},
                                                    {longerClasses, "[]-:.\\Awz_~"},
                                                    {extended, "#[]\n\\w(?)z_~"},
-                                                   {callouts, " w-z_~"}}) {
+                                                   {callouts, " w-z_~(C1h"}}) {
     const std::vector<std::string> differing = ReadOtherwise(expressions, alphabet);
     EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
                                     << testing::PrintToString(
