@@ -44,8 +44,13 @@ Compilation Compile(std::string_view expression, unsigned options) {
 // PCRE2's own \w takes every number, ² and ① among them, and of the marks and connectors only the underscore. Ours
 // is a letter, a decimal digit, a nonspacing mark or a connector punctuation, as in "e\u0301" or "a‿b", so each \w,
 // \W, \b, \B, [:word:], [:^word:] and word boundary ("[[:<:]]", "[[:>:]]") is spelled out before the pattern is
-// compiled.
+// compiled. Each stays one item, as PCRE2 reads it: a class, or an assertion that nothing after it backtracks into,
+// since a backtracking verb after a group acts otherwise (in "a-b", "a*?\b(*THEN)-" finds "-", and it would find
+// "a-" after a group with two branches).
 constexpr std::string_view kWordMembers = R"(\p{L}\p{Nd}\p{Mn}\p{Pc})";
+/// The other general categories.
+constexpr std::string_view kNotWordMembers =
+    R"(\p{Mc}\p{Me}\p{Nl}\p{No}\p{Pd}\p{Ps}\p{Pe}\p{Pi}\p{Pf}\p{Po}\p{S}\p{Z}\p{C})";
 constexpr std::string_view kWord = R"([\p{L}\p{Nd}\p{Mn}\p{Pc}])";
 constexpr std::string_view kNotWord = R"([^\p{L}\p{Nd}\p{Mn}\p{Pc}])";
 
@@ -230,7 +235,8 @@ class Rewrite {
     auto items = ItemsOf(expression);
     if (const int* error = std::get_if<int>(&items)) throw Unmodelled({0, expression}, Reason(*error));
     items_ = std::move(std::get<std::set<Item>>(items));
-    const std::string boundary = fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord);
+    // Not a place between two word characters or two others.
+    const std::string boundary = fmt::format("(?!(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord);
     for (const Item& item : items_) {
       if (item.Start < copied_) continue;
       const std::string_view text = expression.substr(item.Start, item.End - item.Start);
@@ -239,7 +245,7 @@ class Rewrite {
       } else if (text.starts_with("\\b")) {
         Replace(item, 2, boundary);
       } else if (text.starts_with("\\B")) {
-        Replace(item, 2, fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord));
+        Replace(item, 2, fmt::format("(?!(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord));
       } else if (text.starts_with("[[:<:]]") || text.starts_with("[[:>:]]")) {
         // PCRE2 reads them as "\b(?=\w)" and "\b(?<=\w)", so that a quantifier after one takes its last assertion.
         Replace(item, 7, fmt::format("{}(?{}{})", boundary, text[3] == '<' ? "=" : "<=", kWord));
@@ -302,8 +308,7 @@ class Rewrite {
 
   /// Puts our word characters into the class that opens `item`, in place, so that PCRE2 reads it as before: its
   /// start, its end, its ranges, its negation. \w becomes our word's members and [:word:] a POSIX item and those
-  /// members; \W and [:^word:] become \s and [:space:], spaces being no word characters, and the class takes our
-  /// other non-word characters beside it, or for a negated class keeps to our word characters.
+  /// members; \W becomes the other general categories, and [:^word:] a POSIX item of no word characters and those.
   void RewriteClass(const Item& item) {
     // Where the "[" is followed by "\E" it may stand quoted, and where the class starts with spaces or tabs (?xx)
     // may pass over them: PCRE2 tells.
@@ -319,7 +324,6 @@ class Rewrite {
     if (read->WordMembers.empty()) return;
 
     std::string text;
-    bool notWord = false;
     size_t copied = item.Start;
     for (const auto& [at, member] : read->WordMembers) {
       text.append(expression_.substr(copied, at - copied));
@@ -328,21 +332,15 @@ class Rewrite {
         text += kWordMembers;
       } else if (member == "[:word:]") {
         text += R"([:alpha:]\p{Nd}\p{Mn}\p{Pc})";
+      } else if (member == "\\W") {
+        text += kNotWordMembers;
       } else {
-        text += member == "\\W" ? R"(\s)" : "[:space:]";
-        notWord = true;
+        text += "[:space:]";
+        text += kNotWordMembers;
       }
     }
     text.append(expression_.substr(copied, read->End + 1 - copied));
-    const size_t length = read->End + 1 - item.Start;
-    if (!notWord) {
-      Replace(item, length, text, Item{0, kToItsEnd});
-    } else if (read->Negated) {
-      const std::string head = fmt::format("(?:(?={})", kWord);
-      Replace(item, length, head + text + ")", Item{head.size(), head.size() + text.size()});
-    } else {
-      Replace(item, length, fmt::format("(?:{}|{})", text, kNotWord), Item{3, 3 + text.size()});
-    }
+    Replace(item, read->End + 1 - item.Start, text, Item{0, kToItsEnd});
   }
 
   /// Whether the "[" that opens `item` opens a class, and then whether spaces are passed over in it: PCRE2 reads a

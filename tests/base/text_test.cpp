@@ -285,6 +285,20 @@ class Pcre2 {
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data_{nullptr, pcre2_match_data_free};
 };
 
+// The rewrite of a word boundary or of a class is one item, which nothing after it backtracks into, as PCRE2's own.
+TEST(Pattern, LetsABacktrackingVerbActAfterWordCharactersAsAfterThePatternLibrarysOwn) {
+  EXPECT_EQ(Pattern(R"(a*?\b(*THEN)-)").Find("a-b")->Offset, 1u);
+  EXPECT_FALSE(Pattern(R"([^\W-]*(*THEN)a)").OccursIn("éa"));
+  // In a class \W is spelled out as the other general categories; here each character is taken alike by both.
+  const Pattern alike(R"((?:\W(?<=[\W-])(?<![^\W-])(?<=[-[:^word:]])|\w(?<![\W-])(?<=[^\W-])(?<![-[:^word:]]))*+)");
+  for (char32_t first = 0; first < 0x110000; first += 0x1000) {
+    std::string characters;
+    for (char32_t character = first; character < first + 0x1000; ++character)
+      if (character < 0xD800 || character > 0xDFFF) characters += ToUtf8(character);
+    EXPECT_TRUE(alike.MatchesWhole(characters)) << static_cast<uint32_t>(first);
+  }
+}
+
 // Reading where the items stand takes room that the pattern does not need, so only a rewrite that PCRE2 cannot hold
 // is refused, with its reason. Places beyond 64 K are told as they stand.
 TEST(Pattern, TakesOurWordCharactersInEveryPatternWhoseRewriteFits) {
@@ -386,7 +400,7 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
 // The characters that carry meaning in a class, put together in every short way, and the comments and quotes that
 // may hide one, must mean what PCRE2 reads in them.
 TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
-  std::vector<std::string> classes, longerClasses, extended, callouts;
+  std::vector<std::string> classes, longerClasses, extended, callouts, verbs;
   for (const std::string& members :
        Strings({"]", "[", "^", "-", ":", ".", "=", "\\E", "\\Q", "\\w", "\\W", "A", "\\", " ", "[:word:]", "[:^word:]"},
                0, 3))
@@ -401,12 +415,17 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
                                           "[[:>:]]", "?", "*+", "(", "\\", "\\c"},
                                          1, 4))
     callouts.push_back("(?x)" + rest), callouts.push_back(rest);
+  // A backtracking verb after what is rewritten acts as it does after PCRE2's own.
+  verbs = Strings({"a*?", "*", "\\b", "\\B", "[[:>:]]", "[\\W-]", "[^\\W-]", "(*THEN)", "(*COMMIT)", "(*PRUNE)",
+                   "(*SKIP)", "-", "a", "|"},
+                  1, 4);
 
   for (const auto& [expressions, alphabet] :
        Rows<std::vector<std::string>, std::string>{{classes, "[]^-:.=\\A wz_~"},
                                                    {longerClasses, "[]-:.\\Awz_~"},
                                                    {extended, "#[]\n\\w(?)z_~"},
-                                                   {callouts, " w-z_~(C1h"}}) {
+                                                   {callouts, " w-z_~(C1h"},
+                                                   {verbs, "a-ba"}}) {
     const std::vector<std::string> differing = ReadOtherwise(expressions, alphabet);
     EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
                                     << testing::PrintToString(
