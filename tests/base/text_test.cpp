@@ -217,6 +217,8 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
                                             {R"([_.\w.]+)", "é.\u203F", true},
                                             {R"([a=\w=])", "²", false},
                                             {R"([\E]\w]+)", "]\u0301]", true},
+                                            {R"([\Q\E]\w]+)", "]\u0301]", true},
+                                            {R"([\Q\E]\w])", "²", false},
                                             {R"([:[:word:]:]+)", "é:\u203F", true},
                                             {R"([:[:word:]:])", "²", false},
                                             {R"(a[[:^word:]:]b)", "a²b", true},
@@ -405,7 +407,7 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
        Strings({"]", "[", "^", "-", ":", ".", "=", "\\E", "\\Q", "\\w", "\\W", "A", "\\", " ", "[:word:]", "[:^word:]"},
                0, 3))
     classes.push_back((members.find(' ') != members.npos ? "(?xx)[" : "[") + members + "]");
-  for (const std::string& members : Strings({"]", "[", "-", ":", ".", "\\E", "\\w", "\\W", "A", "\\"}, 4, 4))
+  for (const std::string& members : Strings({"]", "[", "-", ":", ".", "\\E", "\\Q", "\\w", "\\W", "A", "\\"}, 4, 4))
     longerClasses.push_back("[" + members + "]");
   for (const std::string& rest : Strings({"#", "[", "]", "\n", "\\w", "\\Q", "\\E", "(?#", ")"}, 0, 4))
     extended.push_back("(?x)" + rest);
@@ -422,7 +424,7 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
 
   for (const auto& [expressions, alphabet] :
        Rows<std::vector<std::string>, std::string>{{classes, "[]^-:.=\\A wz_~"},
-                                                   {longerClasses, "[]-:.\\Awz_~"},
+                                                   {longerClasses, "[]-:.\\AQwz_~"},
                                                    {extended, "#[]\n\\w(?)z_~"},
                                                    {callouts, " w-z_~(C1h"},
                                                    {verbs, "a-ba"}}) {
