@@ -85,18 +85,24 @@ std::variant<std::vector<Callout>, int> CalloutsOf(std::string_view expression, 
   struct Found {
     const std::vector<size_t>& ByteAt;
     std::vector<Callout> Callouts;
+
+    // The callout at the end may tell the length of an option setting before it, as in "\w(?i)(?x)", and so reach
+    // beyond the end.
+    size_t Byte(size_t character) const {
+      return character < ByteAt.size() ? ByteAt[character] : ByteAt.back() + character - (ByteAt.size() - 1);
+    }
   } found{.ByteAt = byteAt, .Callouts = {}};
   pcre2_callout_enumerate_32(
       code.get(),
       [](pcre2_callout_enumerate_block_32* callout, void* context) {
         auto& found = *static_cast<Found*>(context);
-        const size_t at = found.ByteAt[callout->pattern_position];
+        const size_t at = found.Byte(callout->pattern_position);
         found.Callouts.push_back(
             {.Number = callout->callout_number,
              .Position = at,
-             .NextItemLength = found.ByteAt[callout->pattern_position + callout->next_item_length] - at,
+             .NextItemLength = found.Byte(callout->pattern_position + callout->next_item_length) - at,
              .StringOffset =
-                 callout->callout_string ? std::optional(found.ByteAt[callout->callout_string_offset]) : std::nullopt});
+                 callout->callout_string ? std::optional(found.Byte(callout->callout_string_offset)) : std::nullopt});
         return 0;
       },
       &found);

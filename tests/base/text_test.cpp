@@ -222,6 +222,7 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
                                             {R"([:[:word:]:]+)", "é:\u203F", true},
                                             {R"([:[:word:]:])", "²", false},
                                             {R"(a[[:^word:]:]b)", "a²b", true},
+                                            {R"(\w(?i)(?x))", "é", true},
                                             {R"([\c\w]+)", "w\x1C", true},
                                             {R"([\c\w])", "é", false},
                                             {R"([\W\E-a])", "²", true},
