@@ -62,12 +62,18 @@ struct Callout {
   std::optional<size_t> StringOffset;  ///< Where the text of its string starts, if it has one.
 };
 
+/// PCRE2's error, and where in the expression it found it, in bytes.
+struct Failure {
+  int Error = 0;
+  size_t Offset = 0;
+};
+
 /// The callouts that PCRE2 compiles into `expression` with `options`, which may ask for automatic ones, or PCRE2's
 /// error. PCRE2's 32-bit library tells them: it reads a well-formed pattern as the 8-bit one does, in code points
 /// rather than bytes, but has room for far more. The 8-bit one holds 64 KB of compiled pattern, and places below 64 K
 /// (a callout's place beyond that is told as if 64 K less); an automatic callout takes several times the room of a
 /// character, and a group that is repeated is compiled once for each repeat.
-std::variant<std::vector<Callout>, int> CalloutsOf(std::string_view expression, unsigned options) {
+std::variant<std::vector<Callout>, Failure> CalloutsOf(std::string_view expression, unsigned options) {
   std::vector<uint32_t> characters;
   std::vector<size_t> byteAt;  // by the character
   for (auto at = expression.begin(); at != expression.end();) {
@@ -81,7 +87,7 @@ std::variant<std::vector<Callout>, int> CalloutsOf(std::string_view expression, 
   const std::unique_ptr<pcre2_code_32, void (*)(pcre2_code_32*)> code(
       pcre2_compile_32(characters.data(), characters.size() - 1, options, &error, &offset, nullptr),
       pcre2_code_free_32);
-  if (!code) return error;
+  if (!code) return Failure{.Error = error, .Offset = byteAt[std::min(offset, byteAt.size() - 1)]};
   struct Found {
     const std::vector<size_t>& ByteAt;
     std::vector<Callout> Callouts;
@@ -118,11 +124,12 @@ struct Item {
   auto operator<=>(const Item&) const = default;
 };
 
-/// The callouts that `expression` holds itself, each from its "(?C" to its ")", as PCRE2 tells them; or PCRE2's error.
-std::variant<std::vector<Item>, int> OwnCallouts(std::string_view expression) {
+/// The callouts that `expression` holds itself, each from its "(?C" to its ")", as PCRE2 tells them; or PCRE2's
+/// error.
+std::variant<std::vector<Item>, Failure> OwnCallouts(std::string_view expression) {
   if (expression.find("(?C") == expression.npos) return std::vector<Item>{};
   auto callouts = CalloutsOf(expression, kOptions);
-  if (const int* error = std::get_if<int>(&callouts)) return *error;
+  if (const Failure* failure = std::get_if<Failure>(&callouts)) return *failure;
   std::set<Item> own;  // one in a repeated group is told for each repeat
   for (const Callout& callout : std::get<std::vector<Callout>>(callouts)) {
     // It ends after its ")"; before that stand "(?C" and a number, which may be missing, or a string's delimiter.
@@ -140,16 +147,16 @@ std::variant<std::vector<Item>, int> OwnCallouts(std::string_view expression) {
 /// item, but tells where it ends itself, before whatever PCRE2 passes over there ("\E", a comment, white space under
 /// (?x)). So the items are read with each such callout turned into a comment of the same length, which PCRE2 passes
 /// over.
-std::variant<std::set<Item>, int> ItemsOf(std::string_view expression) {
+std::variant<std::set<Item>, Failure> ItemsOf(std::string_view expression) {
   const auto own = OwnCallouts(expression);
-  if (const int* error = std::get_if<int>(&own)) return *error;
+  if (const Failure* failure = std::get_if<Failure>(&own)) return *failure;
   std::string commented(expression);
   for (const Item& callout : std::get<std::vector<Item>>(own)) {
     commented.replace(callout.Start, callout.End - callout.Start,
                       fmt::format("(?#{})", std::string(callout.End - callout.Start - 4, ' ')));
   }
   const auto callouts = CalloutsOf(commented, kOptions | PCRE2_AUTO_CALLOUT);
-  if (const int* error = std::get_if<int>(&callouts)) return *error;
+  if (const Failure* failure = std::get_if<Failure>(&callouts)) return *failure;
   std::set<Item> items;
   for (const Callout& callout : std::get<std::vector<Callout>>(callouts)) {
     if (callout.NextItemLength > 0) items.insert({callout.Position, callout.Position + callout.NextItemLength});
@@ -239,7 +246,8 @@ class Rewrite {
  public:
   explicit Rewrite(std::string_view expression) : expression_(expression) {
     auto items = ItemsOf(expression);
-    if (const int* error = std::get_if<int>(&items)) throw Unmodelled({0, expression}, Reason(*error));
+    if (const Failure* failure = std::get_if<Failure>(&items))
+      throw Unmodelled({0, expression}, Reason(failure->Error));
     items_ = std::move(std::get<std::set<Item>>(items));
     // Not a place between two word characters or two others.
     const std::string boundary = fmt::format("(?!(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord);
@@ -270,7 +278,8 @@ class Rewrite {
   void Check() const {
     if (replaced_.empty()) return;
     auto items = ItemsOf(rewritten_);
-    if (const int* error = std::get_if<int>(&items)) throw Unmodelled(ReplacedAt(0), Reason(*error));
+    if (const Failure* failure = std::get_if<Failure>(&items))
+      throw Unmodelled(ReplacedAt(failure->Offset), Reason(failure->Error));
     std::set<Item> expected;
     for (const Item& item : items_) {
       const auto replaced = std::ranges::find(replaced_, item.Start, &Replacement::From);
@@ -357,7 +366,7 @@ class Rewrite {
     const std::string probed =
         fmt::format("{}{}{}", expression_.substr(0, item.Start), kProbe, expression_.substr(item.Start));
     const auto callouts = CalloutsOf(probed, kOptions);
-    if (const int* error = std::get_if<int>(&callouts)) throw Unmodelled(item, Reason(*error));
+    if (const Failure* failure = std::get_if<Failure>(&callouts)) throw Unmodelled(item, Reason(failure->Error));
     const std::vector<Callout>& told = std::get<std::vector<Callout>>(callouts);
     const auto probe = std::ranges::find_if(
         told, [&](const Callout& callout) { return callout.Number == 254 && callout.Position == item.Start + 10; });
