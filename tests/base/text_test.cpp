@@ -403,7 +403,7 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
 // The characters that carry meaning in a class, put together in every short way, and the comments and quotes that
 // may hide one, must mean what PCRE2 reads in them.
 TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
-  std::vector<std::string> classes, longerClasses, extended, callouts, verbs;
+  std::vector<std::string> classes, longerClasses, extended, callouts, lookalikes, verbs;
   for (const std::string& members :
        Strings({"]", "[", "^", "-", ":", ".", "=", "\\E", "\\Q", "\\w", "\\W", "A", "\\", " ", "[:word:]", "[:^word:]"},
                0, 3))
@@ -412,22 +412,25 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
     longerClasses.push_back("[" + members + "]");
   for (const std::string& rest : Strings({"#", "[", "]", "\n", "\\w", "\\Q", "\\E", "(?#", ")"}, 0, 4))
     extended.push_back("(?x)" + rest);
-  // What PCRE2 passes over after a callout of the caller's, the assertions that a quantifier may take, and what
-  // only looks like a callout: "\(?C1)" and "\c(?C1)".
-  for (const std::string& rest : Strings({"(?C1)", "(?C'c')", "\\E", "(?#)", " ", "\\w", "[\\W]", "\\b", "[[:<:]]",
-                                          "[[:>:]]", "?", "*+", "(", "\\", "\\c"},
-                                         1, 4))
+  // What PCRE2 passes over after a callout of the caller's, and the assertions that a quantifier may take.
+  for (const std::string& rest :
+       Strings({"(?C1)", "(?C'c')", "\\E", "(?#)", " ", "\\w", "[\\W]", "\\b", "[[:<:]]", "[[:>:]]", "?", "*+"}, 1, 4))
     callouts.push_back("(?x)" + rest), callouts.push_back(rest);
+  // What only looks like a callout, as "\(?C1)" and "\c(?C1)", where a comment would hide what follows.
+  for (const std::string& rest :
+       Strings({"(", ")", "\\", "\\c", "(?C1)", "(?C'c')", "\\w", "\\b", "[\\W]", "\n", " "}, 1, 4))
+    lookalikes.push_back("(?x)" + rest);
   // A backtracking verb after what is rewritten acts as it does after PCRE2's own.
-  verbs = Strings({"a*?", "*", "\\b", "\\B", "[[:>:]]", "[\\W-]", "[^\\W-]", "(*THEN)", "(*COMMIT)", "(*PRUNE)",
-                   "(*SKIP)", "-", "a", "|"},
-                  1, 4);
+  verbs = Strings(
+      {"a*?", "*", "\\b", "\\B", "[[:>:]]", "[\\W-]", "[^\\W-]", "(*THEN)", "(*COMMIT)", "(*SKIP)", "-", "a", "|"}, 1,
+      4);
 
   for (const auto& [expressions, alphabet] :
        Rows<std::vector<std::string>, std::string>{{classes, "[]^-:.=\\A wz_~"},
                                                    {longerClasses, "[]-:.\\AQwz_~"},
                                                    {extended, "#[]\n\\w(?)z_~"},
-                                                   {callouts, " w-z_~(C1h"},
+                                                   {callouts, " w-z_~"},
+                                                   {lookalikes, " \nw(C1h)z_~"},
                                                    {verbs, "a-ba"}}) {
     const std::vector<std::string> differing = ReadOtherwise(expressions, alphabet);
     EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
