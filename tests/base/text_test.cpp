@@ -400,8 +400,8 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
   return differing;
 }
 
-// The characters that carry meaning in a class, put together in every short way, and the comments and quotes that
-// may hide one, must mean what PCRE2 reads in them.
+// The characters that carry meaning in a class, put together in every short way, the comments, quotes and callouts
+// that may hide one, and the verbs after one must mean what PCRE2 reads in them.
 TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
   std::vector<std::string> classes, longerClasses, extended, callouts, lookalikes, verbs;
   for (const std::string& members :
