@@ -12,7 +12,7 @@ find_package(SQLite3 REQUIRED)
 find_package(utf8cpp REQUIRED)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(Curl REQUIRED IMPORTED_TARGET libcurl)
-pkg_check_modules(Pcre2 REQUIRED IMPORTED_TARGET libpcre2-8)
+pkg_check_modules(Pcre2 REQUIRED IMPORTED_TARGET libpcre2-8 libpcre2-32)
 pkg_check_modules(Zip REQUIRED IMPORTED_TARGET libzip)
 
 # Whether the sandbox and the tests can embed a JVM. None runs under the thread sanitizer, or is at hand for Arm.

@@ -1,12 +1,15 @@
 #include "base/pattern.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <set>
+#include <variant>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <fmt/core.h>
 #include <pcre2.h>
+#include <utf8.h>
 
 #include "base/error.h"
 
@@ -41,10 +44,76 @@ Compilation Compile(std::string_view expression, unsigned options) {
 // PCRE2's own \w takes every number, ² and ① among them, and of the marks and connectors only the underscore. Ours
 // is a letter, a decimal digit, a nonspacing mark or a connector punctuation, as in "e\u0301" or "a‿b", so each \w,
 // \W, \b, \B, [:word:], [:^word:] and word boundary ("[[:<:]]", "[[:>:]]") is spelled out before the pattern is
-// compiled.
+// compiled. Each stays one item, as PCRE2 reads it: a class, or an assertion that nothing after it backtracks into,
+// since a backtracking verb after a group acts otherwise (in "a-b", "a*?\b(*THEN)-" finds "-", and it would find
+// "a-" after a group with two branches).
 constexpr std::string_view kWordMembers = R"(\p{L}\p{Nd}\p{Mn}\p{Pc})";
+/// The other general categories.
+constexpr std::string_view kNotWordMembers =
+    R"(\p{Mc}\p{Me}\p{Nl}\p{No}\p{Pd}\p{Ps}\p{Pe}\p{Pi}\p{Pf}\p{Po}\p{S}\p{Z}\p{C})";
 constexpr std::string_view kWord = R"([\p{L}\p{Nd}\p{Mn}\p{Pc}])";
 constexpr std::string_view kNotWord = R"([^\p{L}\p{Nd}\p{Mn}\p{Pc}])";
+
+/// A callout as PCRE2 compiled it, with its places in bytes.
+struct Callout {
+  uint32_t Number = 0;
+  size_t Position = 0;  ///< For one of the caller's, after its ")".
+  size_t NextItemLength = 0;
+  std::optional<size_t> StringOffset;  ///< Where the text of its string starts, if it has one.
+};
+
+/// PCRE2's error, and where in the expression it found it, in bytes.
+struct Failure {
+  int Error = 0;
+  size_t Offset = 0;
+};
+
+/// The callouts that PCRE2 compiles into `expression` with `options`, which may ask for automatic ones, or PCRE2's
+/// error. PCRE2's 32-bit library tells them: it reads a well-formed pattern as the 8-bit one does, in code points
+/// rather than bytes, but has room for far more. The 8-bit one holds 64 KB of compiled pattern, and places below 64 K
+/// (a callout's place beyond that is told as if 64 K less); an automatic callout takes several times the room of a
+/// character, and a group that is repeated is compiled once for each repeat.
+std::variant<std::vector<Callout>, Failure> CalloutsOf(std::string_view expression, unsigned options) {
+  std::vector<uint32_t> characters;
+  std::vector<size_t> byteAt;  // by the character
+  for (auto at = expression.begin(); at != expression.end();) {
+    byteAt.push_back(at - expression.begin());
+    characters.push_back(utf8::next(at, expression.end()));
+  }
+  byteAt.push_back(expression.size());
+  characters.push_back(0);  // so that an empty pattern has an address
+  int error = 0;
+  size_t offset = 0;
+  const std::unique_ptr<pcre2_code_32, void (*)(pcre2_code_32*)> code(
+      pcre2_compile_32(characters.data(), characters.size() - 1, options, &error, &offset, nullptr),
+      pcre2_code_free_32);
+  if (!code) return Failure{.Error = error, .Offset = byteAt[std::min(offset, byteAt.size() - 1)]};
+  struct Found {
+    const std::vector<size_t>& ByteAt;
+    std::vector<Callout> Callouts;
+
+    // The callout at the end may tell the length of an option setting before it, as in "\w(?i)(?x)", and so reach
+    // beyond the end.
+    size_t Byte(size_t character) const {
+      return character < ByteAt.size() ? ByteAt[character] : ByteAt.back() + character - (ByteAt.size() - 1);
+    }
+  } found{.ByteAt = byteAt, .Callouts = {}};
+  pcre2_callout_enumerate_32(
+      code.get(),
+      [](pcre2_callout_enumerate_block_32* callout, void* context) {
+        auto& found = *static_cast<Found*>(context);
+        const size_t at = found.Byte(callout->pattern_position);
+        found.Callouts.push_back(
+            {.Number = callout->callout_number,
+             .Position = at,
+             .NextItemLength = found.Byte(callout->pattern_position + callout->next_item_length) - at,
+             .StringOffset =
+                 callout->callout_string ? std::optional(found.Byte(callout->callout_string_offset)) : std::nullopt});
+        return 0;
+      },
+      &found);
+  return std::move(found.Callouts);
+}
 
 /// A stretch of the expression from the start of one item, as PCRE2 reads it, to the start of the next: the item,
 /// its quantifier, and whatever PCRE2 passes over after it (white space and comments under (?x), "\E", "\Q\E").
@@ -55,45 +124,44 @@ struct Item {
   auto operator<=>(const Item&) const = default;
 };
 
-/// The items of `expression`, compiled with automatic callouts as `code`: there is one callout before each, which
+/// The callouts that `expression` holds itself, each from its "(?C" to its ")", as PCRE2 tells them; or PCRE2's
+/// error.
+std::variant<std::vector<Item>, Failure> OwnCallouts(std::string_view expression) {
+  if (expression.find("(?C") == expression.npos) return std::vector<Item>{};
+  auto callouts = CalloutsOf(expression, kOptions);
+  if (const Failure* failure = std::get_if<Failure>(&callouts)) return *failure;
+  std::set<Item> own;  // one in a repeated group is told for each repeat
+  for (const Callout& callout : std::get<std::vector<Callout>>(callouts)) {
+    // It ends after its ")"; before that stand "(?C" and a number, which may be missing, or a string's delimiter.
+    const size_t end = callout.Position;
+    const size_t start =
+        callout.StringOffset ? *callout.StringOffset - 1 : expression.find_last_not_of("0123456789", end - 2) + 1;
+    own.insert({start - 3, end});
+  }
+  return std::vector(own.begin(), own.end());
+}
+
+/// The items of `expression`, or PCRE2's error. Compiled with automatic callouts, it has one before each item, which
 /// tells where the item stands; a group that is repeated is compiled more than once, so the same item may be told
 /// more than once. A callout that the expression holds itself takes the place of the automatic one before the next
 /// item, but tells where it ends itself, before whatever PCRE2 passes over there ("\E", a comment, white space under
-/// (?x)). So where it holds one, the items are read from it with each such callout turned into a comment of the same
-/// length, which PCRE2 passes over. Nothing if that is not a pattern.
-std::optional<std::set<Item>> ItemsOf(std::string_view expression, const pcre2_code* code) {
-  struct Found {
-    std::string_view Expression;
-    std::set<Item> Items;
-    std::vector<Item> Callouts;
-  } found{.Expression = expression, .Items = {}, .Callouts = {}};
-  pcre2_callout_enumerate(
-      code,
-      [](pcre2_callout_enumerate_block* callout, void* context) {
-        auto& found = *static_cast<Found*>(context);
-        const size_t at = callout->pattern_position;
-        if (callout->next_item_length > 0) found.Items.insert({at, at + callout->next_item_length});
-        // Its own is "(?C", then a string's delimiter, or a number that may be missing and a ")".
-        const std::string_view before = found.Expression.substr(0, at);
-        size_t start = 0;
-        if (callout->callout_string) {
-          start = callout->callout_string_offset - 1;
-        } else if (before.ends_with(')')) {
-          start = before.find_last_not_of("0123456789", at - 2) + 1;
-        }
-        if (start >= 3 && before.substr(start - 3, 3) == "(?C") found.Callouts.push_back({start - 3, at});
-        return 0;
-      },
-      &found);
-  if (found.Callouts.empty()) return std::move(found.Items);
+/// (?x)). So the items are read with each such callout turned into a comment of the same length, which PCRE2 passes
+/// over.
+std::variant<std::set<Item>, Failure> ItemsOf(std::string_view expression) {
+  const auto own = OwnCallouts(expression);
+  if (const Failure* failure = std::get_if<Failure>(&own)) return *failure;
   std::string commented(expression);
-  for (const Item& callout : found.Callouts) {
+  for (const Item& callout : std::get<std::vector<Item>>(own)) {
     commented.replace(callout.Start, callout.End - callout.Start,
                       fmt::format("(?#{})", std::string(callout.End - callout.Start - 4, ' ')));
   }
-  const Compilation compiled = Compile(commented, kOptions | PCRE2_AUTO_CALLOUT);
-  if (!compiled.Compiled) return std::nullopt;
-  return ItemsOf(commented, compiled.Compiled.get());
+  const auto callouts = CalloutsOf(commented, kOptions | PCRE2_AUTO_CALLOUT);
+  if (const Failure* failure = std::get_if<Failure>(&callouts)) return *failure;
+  std::set<Item> items;
+  for (const Callout& callout : std::get<std::vector<Callout>>(callouts)) {
+    if (callout.NextItemLength > 0) items.insert({callout.Position, callout.Position + callout.NextItemLength});
+  }
+  return items;
 }
 
 /// The length of the POSIX item ("[:alpha:]", "[.a.]", "[=a=]") at `at` inside a class, or 0 where that is no
@@ -176,11 +244,13 @@ std::optional<Class> ReadClass(std::string_view expression, size_t at, bool skip
 /// is replaced, and each class that holds a word member is rewritten in place.
 class Rewrite {
  public:
-  Rewrite(std::string_view expression, const pcre2_code* code) : expression_(expression) {
-    std::optional<std::set<Item>> items = ItemsOf(expression, code);
-    if (!items) throw Unmodelled({0, expression});
-    items_ = std::move(*items);
-    const std::string boundary = fmt::format("(?:(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord);
+  explicit Rewrite(std::string_view expression) : expression_(expression) {
+    auto items = ItemsOf(expression);
+    if (const Failure* failure = std::get_if<Failure>(&items))
+      throw Unmodelled({0, expression}, Reason(failure->Error));
+    items_ = std::move(std::get<std::set<Item>>(items));
+    // Not a place between two word characters or two others.
+    const std::string boundary = fmt::format("(?!(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord);
     for (const Item& item : items_) {
       if (item.Start < copied_) continue;
       const std::string_view text = expression.substr(item.Start, item.End - item.Start);
@@ -189,7 +259,7 @@ class Rewrite {
       } else if (text.starts_with("\\b")) {
         Replace(item, 2, boundary);
       } else if (text.starts_with("\\B")) {
-        Replace(item, 2, fmt::format("(?:(?<={0})(?={0})|(?<!{0})(?!{0}))", kWord));
+        Replace(item, 2, fmt::format("(?!(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord));
       } else if (text.starts_with("[[:<:]]") || text.starts_with("[[:>:]]")) {
         // PCRE2 reads them as "\b(?=\w)" and "\b(?<=\w)", so that a quantifier after one takes its last assertion.
         Replace(item, 7, fmt::format("{}(?{}{})", boundary, text[3] == '<' ? "=" : "<=", kWord));
@@ -207,8 +277,9 @@ class Rewrite {
   /// what was put in.
   void Check() const {
     if (replaced_.empty()) return;
-    const Compilation compiled = Compile(rewritten_, kOptions | PCRE2_AUTO_CALLOUT);
-    if (!compiled.Compiled) throw Unmodelled(ReplacedAt(compiled.Offset), Reason(compiled.Error));
+    auto items = ItemsOf(rewritten_);
+    if (const Failure* failure = std::get_if<Failure>(&items))
+      throw Unmodelled(ReplacedAt(failure->Offset), Reason(failure->Error));
     std::set<Item> expected;
     for (const Item& item : items_) {
       const auto replaced = std::ranges::find(replaced_, item.Start, &Replacement::From);
@@ -218,9 +289,7 @@ class Rewrite {
         expected.insert(*replaced->Core);
       }
     }
-    const std::optional<std::set<Item>> items = ItemsOf(rewritten_, compiled.Compiled.get());
-    if (!items) throw Unmodelled(ReplacedAt(0));
-    for (const Item& item : *items) {
+    for (const Item& item : std::get<std::set<Item>>(items)) {
       const bool putIn = std::ranges::any_of(replaced_, [&](const Replacement& replaced) {
         return item.Start >= replaced.NewFrom && item.Start < replaced.NewTo;
       });
@@ -254,8 +323,7 @@ class Rewrite {
 
   /// Puts our word characters into the class that opens `item`, in place, so that PCRE2 reads it as before: its
   /// start, its end, its ranges, its negation. \w becomes our word's members and [:word:] a POSIX item and those
-  /// members; \W and [:^word:] become \s and [:space:], spaces being no word characters, and the class takes our
-  /// other non-word characters beside it, or for a negated class keeps to our word characters.
+  /// members; \W becomes the other general categories, and [:^word:] a POSIX item of no word characters and those.
   void RewriteClass(const Item& item) {
     // Where the "[" is followed by "\E" it may stand quoted, and where the class starts with spaces or tabs (?xx)
     // may pass over them: PCRE2 tells.
@@ -271,7 +339,6 @@ class Rewrite {
     if (read->WordMembers.empty()) return;
 
     std::string text;
-    bool notWord = false;
     size_t copied = item.Start;
     for (const auto& [at, member] : read->WordMembers) {
       text.append(expression_.substr(copied, at - copied));
@@ -280,21 +347,15 @@ class Rewrite {
         text += kWordMembers;
       } else if (member == "[:word:]") {
         text += R"([:alpha:]\p{Nd}\p{Mn}\p{Pc})";
+      } else if (member == "\\W") {
+        text += kNotWordMembers;
       } else {
-        text += member == "\\W" ? R"(\s)" : "[:space:]";
-        notWord = true;
+        text += "[:space:]";
+        text += kNotWordMembers;
       }
     }
     text.append(expression_.substr(copied, read->End + 1 - copied));
-    const size_t length = read->End + 1 - item.Start;
-    if (!notWord) {
-      Replace(item, length, text, Item{0, kToItsEnd});
-    } else if (read->Negated) {
-      const std::string head = fmt::format("(?:(?={})", kWord);
-      Replace(item, length, head + text + ")", Item{head.size(), head.size() + text.size()});
-    } else {
-      Replace(item, length, fmt::format("(?:{}|{})", text, kNotWord), Item{3, 3 + text.size()});
-    }
+    Replace(item, read->End + 1 - item.Start, text, Item{0, kToItsEnd});
   }
 
   /// Whether the "[" that opens `item` opens a class, and then whether spaces are passed over in it: PCRE2 reads a
@@ -304,25 +365,15 @@ class Rewrite {
     constexpr std::string_view kProbe = "(?=(?C254)[ ]])";
     const std::string probed =
         fmt::format("{}{}{}", expression_.substr(0, item.Start), kProbe, expression_.substr(item.Start));
-    const Compilation compiled = Compile(probed, kOptions | PCRE2_AUTO_CALLOUT);
-    if (!compiled.Compiled) throw Unmodelled(item);
-    struct Found {
-      size_t Position;
-      std::optional<size_t> Length;
-    } found{.Position = item.Start + 10, .Length = std::nullopt};
-    pcre2_callout_enumerate(
-        compiled.Compiled.get(),
-        [](pcre2_callout_enumerate_block* callout, void* context) {
-          auto& found = *static_cast<Found*>(context);
-          if (callout->callout_number == 254 && callout->pattern_position == found.Position)
-            found.Length = callout->next_item_length;
-          return 0;
-        },
-        &found);
-    if (!found.Length) return std::nullopt;
+    const auto callouts = CalloutsOf(probed, kOptions);
+    if (const Failure* failure = std::get_if<Failure>(&callouts)) throw Unmodelled(item, Reason(failure->Error));
+    const std::vector<Callout>& told = std::get<std::vector<Callout>>(callouts);
+    const auto probe = std::ranges::find_if(
+        told, [&](const Callout& callout) { return callout.Number == 254 && callout.Position == item.Start + 10; });
+    if (probe == told.end()) return std::nullopt;
     // Without (?xx) the probe holds the class "[ ]" and a "]"; with it, the class "[ ]]".
-    if (*found.Length != 3 && *found.Length != 4) throw Unmodelled(item);
-    return *found.Length == 4;
+    if (probe->NextItemLength != 3 && probe->NextItemLength != 4) throw Unmodelled(item);
+    return probe->NextItemLength == 4;
   }
 
   /// Where a place of the expression that no replacement covers has moved to in the rewrite.
@@ -343,8 +394,8 @@ class Rewrite {
     return {found->From, expression_.substr(found->From, found->To - found->From)};
   }
 
-  ArgumentError Unmodelled(const Item& item) const {
-    return Unmodelled({item.Start, expression_.substr(item.Start, item.End - item.Start)});
+  ArgumentError Unmodelled(const Item& item, std::string_view reason = "") const {
+    return Unmodelled({item.Start, expression_.substr(item.Start, item.End - item.Start)}, reason);
   }
 
   ArgumentError Unmodelled(std::pair<size_t, std::string_view> construct, std::string_view reason = "") const {
@@ -375,20 +426,13 @@ struct Pattern::Compiled {
 };
 
 Pattern::Pattern(std::string_view expression) {
-  // Where it has word characters to rewrite, automatic callouts tell where its items stand; the pattern itself is
-  // compiled without them.
-  const bool namesWords = NamesWordCharacters(expression);
-  Compilation compiled = Compile(expression, kOptions | (namesWords ? PCRE2_AUTO_CALLOUT : 0));
-  if (!compiled.Compiled && namesWords && Compile(expression, kOptions).Compiled) {
-    throw ArgumentError(fmt::format("The pattern \"{}\" is too large to take our word characters: {}", expression,
-                                    Reason(compiled.Error)));
-  }
+  Compilation compiled = Compile(expression, kOptions);
   if (!compiled.Compiled) {
     throw ArgumentError(
         fmt::format("The pattern \"{}\" is malformed at {}: {}", expression, compiled.Offset, Reason(compiled.Error)));
   }
-  if (namesWords) {
-    const Rewrite rewrite(expression, compiled.Compiled.get());
+  if (NamesWordCharacters(expression)) {
+    const Rewrite rewrite(expression);
     rewrite.Check();
     compiled = Compile(rewrite.Text(), kOptions);
     if (!compiled.Compiled) {

@@ -217,9 +217,12 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
                                             {R"([_.\w.]+)", "é.\u203F", true},
                                             {R"([a=\w=])", "²", false},
                                             {R"([\E]\w]+)", "]\u0301]", true},
+                                            {R"([\Q\E]\w]+)", "]\u0301]", true},
+                                            {R"([\Q\E]\w])", "²", false},
                                             {R"([:[:word:]:]+)", "é:\u203F", true},
                                             {R"([:[:word:]:])", "²", false},
                                             {R"(a[[:^word:]:]b)", "a²b", true},
+                                            {R"(\w(?i)(?x))", "é", true},
                                             {R"([\c\w]+)", "w\x1C", true},
                                             {R"([\c\w])", "é", false},
                                             {R"([\W\E-a])", "²", true},
@@ -233,7 +236,12 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
                                             {R"(a[[:>:]].)", "a\u0301", false},
                                             {R"((?x)\Q[\E # [\W]
                                                 \w+)",
-                                             "[\u0301a", true}}) {
+                                             "[\u0301a", true},
+                                            // what only looks like a callout: a "(?C" after "\" or "\c"
+                                            {"(?x)(\\(?C)\\w(\n)", "C²", false},
+                                            {"(?x)(\\(?C)\\w(\n)", "(Cé", true},
+                                            {R"((?x)(\c(?C1)\w)", "hC1é", true},
+                                            {R"((?x)(\c(?C1)\w)", "C1²", false}}) {
     EXPECT_EQ(Pattern(expression).MatchesWhole(text), matches) << expression << " " << text;
   }
   // A refusal says where, in the caller's terms: where PCRE2 refuses the pattern itself, and where a class might
@@ -279,6 +287,40 @@ class Pcre2 {
   std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> code_{nullptr, pcre2_code_free};
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data_{nullptr, pcre2_match_data_free};
 };
+
+// The rewrite of a word boundary or of a class is one item, which nothing after it backtracks into, as PCRE2's own.
+TEST(Pattern, LetsABacktrackingVerbActAfterWordCharactersAsAfterThePatternLibrarysOwn) {
+  EXPECT_EQ(Pattern(R"(a*?\b(*THEN)-)").Find("a-b")->Offset, 1u);
+  EXPECT_FALSE(Pattern(R"([^\W-]*(*THEN)a)").OccursIn("éa"));
+  // In a class \W is spelled out as the other general categories; here each character is taken alike by both.
+  const Pattern alike(R"((?:\W(?<=[\W-])(?<![^\W-])(?<=[-[:^word:]])|\w(?<![\W-])(?<=[^\W-])(?<![-[:^word:]]))*+)");
+  for (char32_t first = 0; first < 0x110000; first += 0x1000) {
+    std::string characters;
+    for (char32_t character = first; character < first + 0x1000; ++character)
+      if (character < 0xD800 || character > 0xDFFF) characters += ToUtf8(character);
+    EXPECT_TRUE(alike.MatchesWhole(characters)) << static_cast<uint32_t>(first);
+  }
+}
+
+// Reading where the items stand takes room that the pattern does not need, so only a rewrite that PCRE2 cannot hold
+// is refused, with its reason. Places beyond 64 K are told as they stand.
+TEST(Pattern, TakesOurWordCharactersInEveryPatternWhoseRewriteFits) {
+  const auto between = [](std::string_view before, int count, std::string_view after) {
+    std::string words(before);
+    for (int word = 0; word < count; ++word) words += (word == 0 ? "word" : "|word") + std::to_string(word);
+    return words.append(after);
+  };
+  EXPECT_EQ(Pattern(between(R"(\b(?:)", 3000, R"()\b)")).ReplaceAll("word7 word2999x word2999\u0301 word2999²", "-"),
+            "- word2999x word2999\u0301 -²");
+  EXPECT_TRUE(Pattern(R"((?:\b\w+\b\s*){1,200})").MatchesWhole("é a\u0301 b‿c"));
+  EXPECT_TRUE(Pattern(R"([\W.]{900})").MatchesWhole(std::string(450, '.') + std::string(450, ' ')));
+  EXPECT_FALSE(Pattern("(?#" + std::string(65536, ' ') + R"()\w)").MatchesWhole("²"));
+  const std::string tooLarge = between(R"(\b(?:)", 3565, R"()\b)");
+  ASSERT_TRUE(Pcre2(tooLarge).Compiled());
+  EXPECT_THAT(
+      [&] { Pattern{tooLarge}; },
+      ThrowsMessage<ArgumentError>(HasSubstr("cannot take our word characters: regular expression is too large")));
+}
 
 // In ASCII text our word characters are PCRE2's, so there every pattern must match as PCRE2 itself would match it.
 TEST(Pattern, KeepsTheMeaningOfEveryConstructInAsciiText) {
@@ -358,15 +400,15 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
   return differing;
 }
 
-// The characters that carry meaning in a class, put together in every short way, and the comments and quotes that
-// may hide one, must mean what PCRE2 reads in them.
+// The characters that carry meaning in a class, put together in every short way, the comments, quotes and callouts
+// that may hide one, and the verbs after one must mean what PCRE2 reads in them.
 TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
-  std::vector<std::string> classes, longerClasses, extended, callouts;
+  std::vector<std::string> classes, longerClasses, extended, callouts, lookalikes, verbs;
   for (const std::string& members :
        Strings({"]", "[", "^", "-", ":", ".", "=", "\\E", "\\Q", "\\w", "\\W", "A", "\\", " ", "[:word:]", "[:^word:]"},
                0, 3))
     classes.push_back((members.find(' ') != members.npos ? "(?xx)[" : "[") + members + "]");
-  for (const std::string& members : Strings({"]", "[", "-", ":", ".", "\\E", "\\w", "\\W", "A", "\\"}, 4, 4))
+  for (const std::string& members : Strings({"]", "[", "-", ":", ".", "\\E", "\\Q", "\\w", "\\W", "A", "\\"}, 4, 4))
     longerClasses.push_back("[" + members + "]");
   for (const std::string& rest : Strings({"#", "[", "]", "\n", "\\w", "\\Q", "\\E", "(?#", ")"}, 0, 4))
     extended.push_back("(?x)" + rest);
@@ -374,12 +416,22 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
   for (const std::string& rest :
        Strings({"(?C1)", "(?C'c')", "\\E", "(?#)", " ", "\\w", "[\\W]", "\\b", "[[:<:]]", "[[:>:]]", "?", "*+"}, 1, 4))
     callouts.push_back("(?x)" + rest), callouts.push_back(rest);
+  // What only looks like a callout, as "\(?C1)" and "\c(?C1)", where a comment would hide what follows.
+  for (const std::string& rest :
+       Strings({"(", ")", "\\", "\\c", "(?C1)", "(?C'c')", "\\w", "\\b", "[\\W]", "\n", " "}, 1, 4))
+    lookalikes.push_back("(?x)" + rest);
+  // A backtracking verb after what is rewritten acts as it does after PCRE2's own.
+  verbs = Strings(
+      {"a*?", "*", "\\b", "\\B", "[[:>:]]", "[\\W-]", "[^\\W-]", "(*THEN)", "(*COMMIT)", "(*SKIP)", "-", "a", "|"}, 1,
+      4);
 
   for (const auto& [expressions, alphabet] :
        Rows<std::vector<std::string>, std::string>{{classes, "[]^-:.=\\A wz_~"},
-                                                   {longerClasses, "[]-:.\\Awz_~"},
+                                                   {longerClasses, "[]-:.\\AQwz_~"},
                                                    {extended, "#[]\n\\w(?)z_~"},
-                                                   {callouts, " w-z_~"}}) {
+                                                   {callouts, " w-z_~"},
+                                                   {lookalikes, " \nw(C1h)z_~"},
+                                                   {verbs, "a-ba"}}) {
     const std::vector<std::string> differing = ReadOtherwise(expressions, alphabet);
     EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
                                     << testing::PrintToString(
