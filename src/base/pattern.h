@@ -42,8 +42,9 @@ class Pattern {
 
  private:
   struct Compiled;
+  struct Subject;
 
-  std::optional<Match> Search(std::string_view text, size_t start, unsigned options) const;
+  std::optional<Match> Search(Subject& subject, size_t start, unsigned options) const;
 
   std::shared_ptr<const Compiled> compiled_;
 };

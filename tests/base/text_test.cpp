@@ -175,6 +175,7 @@ TEST(Pattern, MatchesWholeTextsByCharacter) {
   EXPECT_TRUE(word.MatchesWhole("中文"));
   for (const char* text : {"", "中", "ab\n", "ab\xFF", "\xFFxy"}) EXPECT_FALSE(word.MatchesWhole(text)) << text;
   EXPECT_TRUE(Pattern("a|ab").MatchesWhole("ab"));
+  EXPECT_TRUE(Pattern(R"(a\Kb)").MatchesWhole("ab"));
   EXPECT_THROW(Pattern("(a"), ArgumentError);
 }
 
@@ -246,11 +247,11 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
 // PCRE2 itself, compiled as `Pattern` compiles, tells what a pattern means.
 class Pcre2 {
  public:
-  explicit Pcre2(const std::string& expression) {
+  explicit Pcre2(const std::string& expression, uint32_t options = 0) {
     int error = 0;
     size_t offset = 0;
     code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.c_str()), expression.size(),
-                              PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr));
+                              PCRE2_UTF | PCRE2_UCP | options, &error, &offset, nullptr));
     if (code_) data_.reset(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
   }
 
@@ -388,6 +389,57 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
   }
 }
 
+// Malformed bytes match nothing, as PCRE2 has it with PCRE2_MATCH_INVALID_UTF: each stretch between them is searched
+// as a text of its own, except that it starts no line and no text where the text does not, and ends none where the
+// text does not. So there the same patterns must find the same. Only a pattern that starts with ".*" PCRE2 finds at
+// line starts alone, which a malformed sequence hides; as it does without that shortcut, ".*" finds after one.
+TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
+  const std::vector<std::string> texts{
+      "ab\xFF"
+      "c1",
+      "\xFF"
+      "a\n"
+      "é\xE4\xB8"
+      "\nb1",
+      "a\n\xC0\xAF"
+      "b\n",
+      "中\xED\xA0\x80"
+      "a\xFF\xFF"
+      "b",
+      "a1\x80\xFF"
+      "a\x80",
+      "\xE4\xB8\xE4\xB8\xAD"
+      "a\xF4\x90\x80\x80",
+      "ab\nc1\n",
+      "a",
+      ""};
+  std::vector<std::string> expressions;
+  const std::vector<std::string> tokens{".",     "\\w",     "1",   "\\b", "\\B", "^",      "$",
+                                        "\\z",   "\\Z",     "\\A", "\\G", "\\n", "(?<=.)", "(?<!a)",
+                                        "(?=.)", "(?!\\w)", "\\K", ".*",  "x*",  "a++"};
+  for (const std::string& rest : Strings(tokens, 1, 3)) expressions.push_back(rest);
+  for (const std::string& rest : Strings(tokens, 1, 2))
+    expressions.push_back("(?m)" + rest), expressions.push_back("(?s)" + rest);
+
+  std::vector<std::string> differing;
+  for (const std::string& expression : expressions) {
+    const Pcre2 reference(expression, PCRE2_MATCH_INVALID_UTF | PCRE2_NO_DOTSTAR_ANCHOR);
+    ASSERT_TRUE(reference.Compiled()) << expression;
+    const Pattern pattern(expression);
+    for (const std::string& text : texts) {
+      std::vector<std::pair<size_t, size_t>> found;
+      for (const Pattern::Match& match : pattern.FindAll(text)) found.emplace_back(match.Offset, match.End());
+      const bool whole = ReplaceInvalidUtf8(text) == text && reference.MatchesWhole(text);
+      if (found != reference.FindAll(text) || pattern.MatchesWhole(text) != whole)
+        differing.push_back(expression + " in " + ToHex(text));
+    }
+  }
+  EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
+                                  << testing::PrintToString(
+                                         std::vector(differing.begin(),
+                                                     differing.begin() + std::min<size_t>(differing.size(), 40)));
+}
+
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
   const auto matches = Pattern("(?s)<(b)?(.+?)>(!)?").FindAll("中<i\n>\xFF<bc>!");
   ASSERT_EQ(matches.size(), 2u);
@@ -395,6 +447,10 @@ TEST(Pattern, FindsEveryMatchWithItsGroups) {
   EXPECT_THAT(matches[0].Groups, ElementsAre("<i\n>", "", "i\n", ""));
   EXPECT_THAT(matches[1].Groups, ElementsAre("<bc>!", "b", "c", "!"));
   EXPECT_EQ(Pattern("x*").ReplaceAll("中x文", "$0"), "$0中$0$0文$0");
+  // Where "\K" in a look-ahead puts the start after the end, there is nothing to replace.
+  const Pattern backwards(R"((?=a(?R))|\K)");
+  EXPECT_THROW(backwards.FindAll("aab"), FormatError);
+  EXPECT_THROW(backwards.ReplaceAll("aab", "x"), FormatError);
 }
 
 TEST(Pattern, CopesWithLongTextsAndGivesUpOnEndlessSearches) {
