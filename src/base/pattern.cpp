@@ -484,36 +484,42 @@ bool Pattern::MatchesWhole(std::string_view text) const {
   Subject subject(*compiled_, text);
   if (!subject.WellFormed) return false;
   // Where "\K" moves the match's start, its end still tells.
-  const auto match = Search(subject, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
-  return match && match->End() == text.size();
+  Match match;
+  return Search(subject, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED, match) && match.End() == text.size();
 }
 
 std::optional<Pattern::Match> Pattern::Find(std::string_view text) const {
   Subject subject(*compiled_, text);
-  return Search(subject, 0, 0);
+  Match match;
+  if (!Search(subject, 0, 0, match)) return std::nullopt;
+  return match;
 }
 
 std::vector<Pattern::Match> Pattern::FindAll(std::string_view text) const {
   Subject subject(*compiled_, text);
   std::vector<Match> matches;
-  for (auto match = Search(subject, 0, 0); match;
-       match = Search(subject, match->End(), match->Text().empty() ? PCRE2_NOTEMPTY_ATSTART : 0)) {
-    matches.push_back(*match);
+  Match match;
+  for (unsigned options = 0; Search(subject, matches.empty() ? 0 : matches.back().End(), options, match);) {
+    options = match.Text().empty() ? PCRE2_NOTEMPTY_ATSTART : 0;
+    matches.push_back(std::move(match));
   }
   return matches;
 }
 
 std::string Pattern::ReplaceAll(std::string_view text, std::string_view replacement) const {
+  Subject subject(*compiled_, text);
   std::string result;
   size_t copied = 0;
-  for (const Match& match : FindAll(text)) {
+  Match match;
+  for (unsigned options = 0; Search(subject, copied, options, match);) {
     result.append(text.substr(copied, match.Offset - copied)).append(replacement);
     copied = match.End();
+    options = match.Text().empty() ? PCRE2_NOTEMPTY_ATSTART : 0;
   }
   return result.append(text.substr(copied));
 }
 
-std::optional<Pattern::Match> Pattern::Search(Subject& subject, size_t start, unsigned options) const {
+bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& match) const {
   const std::string_view whole = subject.Text;
   // From the stretch that the search starts in, or at whose end it starts, on to the next where nothing is found.
   auto next = std::ranges::upper_bound(subject.Stretches, start, {}, &Stretch::Start);
@@ -537,15 +543,15 @@ std::optional<Pattern::Match> Pattern::Search(Subject& subject, size_t start, un
       // "\K" in a look-ahead may put the start after the end.
       if (bounds[1] < bounds[0])
         throw FormatError("The text cannot be searched: a match of the pattern in it ends before it starts");
-      Match match{.Offset = stretch.Start + bounds[0]};
-      match.Groups.resize(pcre2_get_ovector_count(subject.Data.get()));
+      match.Offset = stretch.Start + bounds[0];
+      match.Groups.assign(pcre2_get_ovector_count(subject.Data.get()), {});
       for (int group = 0; group < found; ++group, bounds += 2) {
         if (bounds[0] != PCRE2_UNSET) match.Groups[group] = text.substr(bounds[0], bounds[1] - bounds[0]);
       }
-      return match;
+      return true;
     }
     if (found != PCRE2_ERROR_NOMATCH) throw FormatError("The text cannot be searched: " + Reason(found));
-    if (next == subject.Stretches.end()) return std::nullopt;
+    if (next == subject.Stretches.end()) return false;
     stretch = *next++;
     // What may not be empty at the search's start may be empty at a later stretch's.
     options &= ~PCRE2_NOTEMPTY_ATSTART;

@@ -44,7 +44,8 @@ class Pattern {
   struct Compiled;
   struct Subject;
 
-  std::optional<Match> Search(Subject& subject, size_t start, unsigned options) const;
+  /// Whether the pattern is found from `start` on, and where, in `match`.
+  bool Search(Subject& subject, size_t start, unsigned options, Match& match) const;
 
   std::shared_ptr<const Compiled> compiled_;
 };
