@@ -390,29 +390,20 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
 }
 
 // Malformed bytes match nothing, as PCRE2 has it with PCRE2_MATCH_INVALID_UTF: each stretch between them is searched
-// as a text of its own, except that it starts no line and no text where the text does not, and ends none where the
-// text does not. So there the same patterns must find the same. Only a pattern that starts with ".*" PCRE2 finds at
-// line starts alone, which a malformed sequence hides; as it does without that shortcut, ".*" finds after one.
+// as a text of its own, except that it starts no line and no text where the text does not, and ends no line where the
+// text does not. So the same patterns must find the same there, and where a search starts in malformed bytes. PCRE2
+// tries a pattern that starts with ".*" only at the text's start and at line starts, which misses what follows a
+// malformed sequence; that is found, as PCRE2 finds it without the shortcut.
 TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
-  const std::vector<std::string> texts{
-      "ab\xFF"
-      "c1",
-      "\xFF"
-      "a\n"
-      "é\xE4\xB8"
-      "\nb1",
-      "a\n\xC0\xAF"
-      "b\n",
-      "中\xED\xA0\x80"
-      "a\xFF\xFF"
-      "b",
-      "a1\x80\xFF"
-      "a\x80",
-      "\xE4\xB8\xE4\xB8\xAD"
-      "a\xF4\x90\x80\x80",
-      "ab\nc1\n",
-      "a",
-      ""};
+  const std::vector<std::string> texts{"ab\xFF"s + "c1",
+                                       "\xFF"s + "a\né\xE4\xB8" + "\nb1",
+                                       "a\n\xC0\xAF"s + "b\n",
+                                       "中\xED\xA0\x80"s + "a\xFF\xFF" + "b",
+                                       "a1\x80\xFF"s + "a\x80",
+                                       "\xE4\xB8\xE4\xB8\xAD"s + "a\xF4\x90\x80\x80",
+                                       "ab\nc1\n",
+                                       "a",
+                                       ""};
   std::vector<std::string> expressions;
   const std::vector<std::string> tokens{".",     "\\w",     "1",   "\\b", "\\B", "^",      "$",
                                         "\\z",   "\\Z",     "\\A", "\\G", "\\n", "(?<=.)", "(?<!a)",
@@ -438,6 +429,10 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
                                   << testing::PrintToString(
                                          std::vector(differing.begin(),
                                                      differing.begin() + std::min<size_t>(differing.size(), 40)));
+  // PCRE2 checks a text from where a search starts less the longest look-behind, and then sees nothing before; but a
+  // look-behind in a look-behind, or a word boundary in one, reaches further.
+  EXPECT_EQ(Pattern("ca|(?<=(?<=c)a)b").FindAll("cab").size(), 2u);
+  EXPECT_EQ(Pattern(R"(ca|(?<=\ba)b)").FindAll("cab").size(), 1u);
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
