@@ -1,6 +1,8 @@
 #include "base/pattern.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <set>
 
@@ -388,22 +390,52 @@ struct Stretch {
   size_t End = 0;
 };
 
+/// Where the first malformed sequence from `at` on starts, as PCRE2 tells it, or the text's end. A sequence is
+/// well-formed in its shortest form, outside the surrogates and up to U+10FFFF.
+size_t MalformedFrom(std::string_view text, size_t at) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  while (at < text.size()) {
+    uint64_t eight = 0;
+    if (text.size() - at >= sizeof eight && (std::memcpy(&eight, bytes + at, sizeof eight), true) &&
+        (eight & 0x8080'8080'8080'8080) == 0) {
+      at += sizeof eight;
+      continue;
+    }
+    const unsigned lead = bytes[at];
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    // Its length, and the range of its second byte.
+    size_t length = 2;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      low = lead == 0xE0 ? 0xA0 : low;
+      high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      low = lead == 0xF0 ? 0x90 : low;
+      high = lead == 0xF4 ? 0x8F : high;
+    } else if (lead < 0xC2 || lead > 0xDF) {
+      return at;
+    }
+    if (text.size() - at < length || bytes[at + 1] < low || bytes[at + 1] > high ||
+        !std::all_of(bytes + at + 2, bytes + at + length, [](unsigned char byte) { return (byte & 0xC0) == 0x80; }))
+      return at;
+    at += length;
+  }
+  return text.size();
+}
+
 /// The stretches that PCRE2 searches in a text with malformed sequences, a pattern compiled with
 /// PCRE2_MATCH_INVALID_UTF being matched in each on its own: the first from the text's start, empty where the text
 /// opens with a malformed sequence; then one after each malformed sequence and the continuation bytes that follow
-/// it, where that is not empty. PCRE2 itself tells where each malformed sequence starts.
+/// it, where that is not empty.
 std::vector<Stretch> StretchesOf(std::string_view text) {
-  // It fails at once where the text is well-formed.
-  static const CodePointer check = std::move(Compile("(?!)", PCRE2_UTF | PCRE2_ANCHORED).Compiled);
-  const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data(
-      pcre2_match_data_create_from_pattern(check.get(), nullptr), pcre2_match_data_free);
-  if (!check || !data) throw std::bad_alloc();
   std::vector<Stretch> stretches;
   for (size_t start = 0; start < text.size() || stretches.empty();) {
-    const int found = pcre2_match(check.get(), Units(text), text.size(), start, 0, data.get(), nullptr);
-    if (found != PCRE2_ERROR_NOMATCH && (found > PCRE2_ERROR_UTF8_ERR1 || found < PCRE2_ERROR_UTF8_ERR21))
-      throw FormatError("The text cannot be checked: " + Reason(found));
-    const size_t end = found == PCRE2_ERROR_NOMATCH ? text.size() : pcre2_get_startchar(data.get());
+    const size_t end = MalformedFrom(text, start);
     if (end > start || stretches.empty()) stretches.push_back({start, end});
     for (start = end + 1; start < text.size() && IsContinuation(text[start]);) ++start;
   }
@@ -509,6 +541,7 @@ std::vector<Pattern::Match> Pattern::FindAll(std::string_view text) const {
 std::string Pattern::ReplaceAll(std::string_view text, std::string_view replacement) const {
   Subject subject(*compiled_, text);
   std::string result;
+  result.reserve(text.size());
   size_t copied = 0;
   Match match;
   for (unsigned options = 0; Search(subject, copied, options, match);) {

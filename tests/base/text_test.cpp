@@ -429,6 +429,19 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
                                   << testing::PrintToString(
                                          std::vector(differing.begin(),
                                                      differing.begin() + std::min<size_t>(differing.size(), 40)));
+  // Every short string of bytes that start, continue or spoil a sequence: where a stretch starts and ends, where a
+  // search passes over malformed bytes.
+  const std::vector<std::string> bytes = Strings(
+      {"a", "\x80", "\xBF", "\xC2", "\xC0", "\xE0", "\xE4", "\xED", "\xA0", "\xF0", "\xF4", "\xF8", "\xFF"}, 0, 4);
+  for (const std::string expression : {"x*", "(?<=.)", R"(a|\z)"}) {
+    const Pcre2 reference(expression, PCRE2_MATCH_INVALID_UTF);
+    const Pattern pattern(expression);
+    for (const std::string& text : bytes) {
+      std::vector<std::pair<size_t, size_t>> found;
+      for (const Pattern::Match& match : pattern.FindAll(text)) found.emplace_back(match.Offset, match.End());
+      EXPECT_EQ(found, reference.FindAll(text)) << expression << " in " << ToHex(text);
+    }
+  }
   // PCRE2 checks a text from where a search starts less the longest look-behind, and then sees nothing before; but a
   // look-behind in a look-behind, or a word boundary in one, reaches further.
   EXPECT_EQ(Pattern("ca|(?<=(?<=c)a)b").FindAll("cab").size(), 2u);
