@@ -390,16 +390,18 @@ struct Stretch {
   size_t End = 0;
 };
 
-/// Where the first malformed sequence from `at` on starts, as PCRE2 tells it, or the text's end. A sequence is
+/// Where the first malformed sequence from `at` on starts, where PCRE2 finds it too, or the text's end. A sequence is
 /// well-formed in its shortest form, outside the surrogates and up to U+10FFFF.
 size_t MalformedFrom(std::string_view text, size_t at) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   while (at < text.size()) {
-    uint64_t eight = 0;
-    if (text.size() - at >= sizeof eight && (std::memcpy(&eight, bytes + at, sizeof eight), true) &&
-        (eight & 0x8080'8080'8080'8080) == 0) {
-      at += sizeof eight;
-      continue;
+    // ASCII goes eight bytes at a time.
+    if (uint64_t eight = 0; text.size() - at >= sizeof eight) {
+      std::memcpy(&eight, bytes + at, sizeof eight);
+      if ((eight & 0x8080'8080'8080'8080) == 0) {
+        at += sizeof eight;
+        continue;
+      }
     }
     const unsigned lead = bytes[at];
     if (lead < 0x80) {
