@@ -378,6 +378,10 @@ struct Pattern::Compiled {
   /// `Code` checks the whole rest of the text at each search.
   CodePointer Valid{nullptr, pcre2_code_free};
   bool NamesTheSearchStart = false;
+  /// For one that names "\\A" or "\\G", the same with a callout before each item, so that a stretch of a malformed
+  /// text may refuse them where the text or the search does not start; and the text compiled, which they read.
+  CodePointer Edges{nullptr, pcre2_code_free};
+  std::string Text;
 };
 
 namespace {
@@ -451,6 +455,22 @@ bool NamesTheSearchStart(std::string_view expression) {
                              [&](std::string_view name) { return expression.find(name) != expression.npos; });
 }
 
+/// Where a stretch is searched, whether the text and the search start at its start.
+struct StretchStarts {
+  std::string_view Expression;  ///< As compiled with automatic callouts.
+  bool Text = true;
+  bool Search = true;
+};
+
+/// Fails "\A" and "\G" where a stretch starts but the text or the search does not; PCRE2 tells of every item before
+/// it is matched, even in a look-behind.
+int RefuseStarts(pcre2_callout_block* callout, void* context) {
+  const auto& starts = *static_cast<const StretchStarts*>(context);
+  if (callout->callout_number != 255 || callout->next_item_length != 2) return 0;
+  const std::string_view item = starts.Expression.substr(callout->pattern_position, 2);
+  return (item == "\\A" && !starts.Text) || (item == "\\G" && !starts.Search) ? 1 : 0;
+}
+
 }  // namespace
 
 /// A text checked once for a whole search, and what PCRE2 searches in it.
@@ -460,10 +480,17 @@ struct Pattern::Subject {
     // Each stretch is searched as a well-formed text of its own, which starts and ends no line where the text does
     // not. A pattern that starts with ".*" is then tried only at the starts of its lines and its own start, as
     // PCRE2 tries it, and still found after a malformed sequence. But the stretch would start the text for "\A" and
-    // the search for "\G": where the pattern may name either, a malformed text is left to PCRE2 whole, which then
-    // checks all the rest of it at each search.
+    // the search for "\G", which callouts refuse there; and for "(*NOTEMPTY_ATSTART)", or where the pattern is too
+    // large for callouts, a malformed text is left to PCRE2 whole, which then checks all the rest of it at each
+    // search.
     Code = compiled.Valid.get();
-    if (!WellFormed && compiled.NamesTheSearchStart) {
+    if (!WellFormed && compiled.Edges) {
+      Code = compiled.Edges.get();
+      Starts.Expression = compiled.Text;
+      Context.reset(pcre2_match_context_create(nullptr));
+      if (!Context) throw std::bad_alloc();
+      pcre2_set_callout(Context.get(), RefuseStarts, &Starts);
+    } else if (!WellFormed && compiled.NamesTheSearchStart) {
       Code = compiled.Code.get();
       Options = 0;
       Stretches = {{0, text.size()}};
@@ -478,6 +505,8 @@ struct Pattern::Subject {
   const pcre2_code* Code = nullptr;
   unsigned Options = PCRE2_NO_UTF_CHECK;
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> Data{nullptr, pcre2_match_data_free};
+  StretchStarts Starts;
+  std::unique_ptr<pcre2_match_context, void (*)(pcre2_match_context*)> Context{nullptr, pcre2_match_context_free};
 };
 
 Pattern::Pattern(std::string_view expression) {
@@ -510,6 +539,16 @@ Pattern::Pattern(std::string_view expression) {
   if (!own->Valid)
     throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
   own->NamesTheSearchStart = NamesTheSearchStart(expression);
+  if (own->NamesTheSearchStart) {
+    // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
+    // with ".*", which PCRE2 tries only at the text's start and at line starts.
+    if (CodePointer whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled)
+      own->Code = std::move(whole);
+    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos) {
+      own->Edges = Compile(compiledText, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
+      own->Text = std::move(compiledText);
+    }
+  }
   compiled_ = std::move(own);
 }
 
@@ -561,18 +600,20 @@ bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& ma
   Stretch stretch = next[-1];
   // As PCRE2 does, a search that starts in malformed bytes passes over continuation bytes there, to the stretch that
   // starts after them, or where a malformed sequence or the text's end comes first, to the empty stretch there.
+  subject.Starts.Search = true;
   if (start > stretch.End || (start == stretch.End && start < whole.size() && IsContinuation(whole[start]))) {
     const size_t asked = start;
     while (start < whole.size() && IsContinuation(whole[start])) ++start;
     stretch = next != subject.Stretches.end() && next->Start == start ? *next++ : Stretch{start, start};
-    if (start > asked) options &= ~PCRE2_NOTEMPTY_ATSTART;
+    if (start > asked) options &= ~PCRE2_NOTEMPTY_ATSTART, subject.Starts.Search = false;
   }
   for (;;) {
+    subject.Starts.Text = stretch.Start == 0;
     const std::string_view text = whole.substr(stretch.Start, stretch.End - stretch.Start);
     const unsigned edges = (stretch.Start > 0 ? PCRE2_NOTBOL : 0) | (stretch.End < whole.size() ? PCRE2_NOTEOL : 0);
     const int found =
         pcre2_match(subject.Code, Units(text), text.size(), std::max(start, stretch.Start) - stretch.Start,
-                    options | edges | subject.Options, subject.Data.get(), nullptr);
+                    options | edges | subject.Options, subject.Data.get(), subject.Context.get());
     if (found >= 0) {
       const size_t* bounds = pcre2_get_ovector_pointer(subject.Data.get());
       // "\K" in a look-ahead may put the start after the end.
@@ -590,6 +631,7 @@ bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& ma
     stretch = *next++;
     // What may not be empty at the search's start may be empty at a later stretch's.
     options &= ~PCRE2_NOTEMPTY_ATSTART;
+    subject.Starts.Search = false;
   }
 }
 

@@ -411,6 +411,7 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
   for (const std::string& rest : Strings(tokens, 1, 3)) expressions.push_back(rest);
   for (const std::string& rest : Strings(tokens, 1, 2))
     expressions.push_back("(?m)" + rest), expressions.push_back("(?s)" + rest);
+  for (const std::string& token : tokens) expressions.push_back("(*NOTEMPTY_ATSTART)" + token);
 
   std::vector<std::string> differing;
   for (const std::string& expression : expressions) {
