@@ -52,5 +52,7 @@ Outcome IdleAllocations();
 Outcome JniCall();
 Outcome PushDelivery();
 Outcome QuantizerGrowth();
+Outcome TextSearch();
+Outcome TextSearchGrowth();
 
 }  // namespace Tavimor::Bench

@@ -26,6 +26,8 @@ constexpr Row kRows[] = {
     {"jni-call", JniCall, 2},
     {"push-delivery", PushDelivery, 1.5},
     {"quantizer-growth", QuantizerGrowth, 12},
+    {"text-search", TextSearch, 1.5},
+    {"text-search-growth", TextSearchGrowth, 12},
 };
 
 double SecondsOf(const std::function<void()>& work) {

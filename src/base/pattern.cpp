@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <set>
 #include <variant>
@@ -423,6 +424,139 @@ bool NamesWordCharacters(std::string_view expression) {
 
 struct Pattern::Compiled {
   CodePointer Code{nullptr, pcre2_code_free};
+  /// The same, compiled for text that is known to be well-formed, which PCRE2 searches without checking it again:
+  /// `Code` checks the whole rest of the text at each search.
+  CodePointer Valid{nullptr, pcre2_code_free};
+  bool NamesTheSearchStart = false;
+  /// For one that names "\\A" or "\\G", the same with a callout before each item, so that a stretch of a malformed
+  /// text may refuse them where the text or the search does not start; and the text compiled, which they read.
+  CodePointer Edges{nullptr, pcre2_code_free};
+  std::string Text;
+};
+
+namespace {
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+/// A stretch of well-formed text, which PCRE2 searches as a text of its own. In bytes.
+struct Stretch {
+  size_t Start = 0;
+  size_t End = 0;
+};
+
+/// Where the first malformed sequence from `at` on starts, where PCRE2 finds it too, or the text's end. A sequence is
+/// well-formed in its shortest form, outside the surrogates and up to U+10FFFF.
+size_t MalformedFrom(std::string_view text, size_t at) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  while (at < text.size()) {
+    // ASCII goes eight bytes at a time.
+    if (uint64_t eight = 0; text.size() - at >= sizeof eight) {
+      std::memcpy(&eight, bytes + at, sizeof eight);
+      if ((eight & 0x8080'8080'8080'8080) == 0) {
+        at += sizeof eight;
+        continue;
+      }
+    }
+    const unsigned lead = bytes[at];
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    // Its length, and the range of its second byte.
+    size_t length = 2;
+    unsigned low = 0x80, high = 0xBF;
+    if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      low = lead == 0xE0 ? 0xA0 : low;
+      high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      low = lead == 0xF0 ? 0x90 : low;
+      high = lead == 0xF4 ? 0x8F : high;
+    } else if (lead < 0xC2 || lead > 0xDF) {
+      return at;
+    }
+    if (text.size() - at < length || bytes[at + 1] < low || bytes[at + 1] > high ||
+        !std::all_of(bytes + at + 2, bytes + at + length, [](unsigned char byte) { return (byte & 0xC0) == 0x80; }))
+      return at;
+    at += length;
+  }
+  return text.size();
+}
+
+/// The stretches that PCRE2 searches in a text with malformed sequences, a pattern compiled with
+/// PCRE2_MATCH_INVALID_UTF being matched in each on its own: the first from the text's start, empty where the text
+/// opens with a malformed sequence; then one after each malformed sequence and the continuation bytes that follow
+/// it, where that is not empty.
+std::vector<Stretch> StretchesOf(std::string_view text) {
+  std::vector<Stretch> stretches;
+  for (size_t start = 0; start < text.size() || stretches.empty();) {
+    const size_t end = MalformedFrom(text, start);
+    if (end > start || stretches.empty()) stretches.push_back({start, end});
+    for (start = end + 1; start < text.size() && IsContinuation(text[start]);) ++start;
+  }
+  return stretches;
+}
+
+/// Whether the expression may name the text's start or the search's, which a stretch searched as a text of its own
+/// would take for its own start: "\A", "\G", "(*NOTEMPTY_ATSTART)". Spelt anywhere, even where it is quoted.
+bool NamesTheSearchStart(std::string_view expression) {
+  return std::ranges::any_of(std::initializer_list<std::string_view>{"\\A", "\\G", "NOTEMPTY_ATSTART"},
+                             [&](std::string_view name) { return expression.find(name) != expression.npos; });
+}
+
+/// Where a stretch is searched, whether the text and the search start at its start.
+struct StretchStarts {
+  std::string_view Expression;  ///< As compiled with automatic callouts.
+  bool Text = true;
+  bool Search = true;
+};
+
+/// Fails "\A" and "\G" where a stretch starts but the text or the search does not; PCRE2 tells of every item before
+/// it is matched, even in a look-behind.
+int RefuseStarts(pcre2_callout_block* callout, void* context) {
+  const auto& starts = *static_cast<const StretchStarts*>(context);
+  if (callout->callout_number != 255 || callout->next_item_length != 2) return 0;
+  const std::string_view item = starts.Expression.substr(callout->pattern_position, 2);
+  return (item == "\\A" && !starts.Text) || (item == "\\G" && !starts.Search) ? 1 : 0;
+}
+
+}  // namespace
+
+/// A text checked once for a whole search, and what PCRE2 searches in it.
+struct Pattern::Subject {
+  Subject(const Compiled& compiled, std::string_view text)
+      : Text(text), Stretches(StretchesOf(text)), WellFormed(Stretches.size() == 1 && Stretches[0].End == text.size()) {
+    // Each stretch is searched as a well-formed text of its own, which starts and ends no line where the text does
+    // not. A pattern that starts with ".*" is then tried only at the starts of its lines and its own start, as
+    // PCRE2 tries it, and still found after a malformed sequence. But the stretch would start the text for "\A" and
+    // the search for "\G", which callouts refuse there; and for "(*NOTEMPTY_ATSTART)", or where the pattern is too
+    // large for callouts, a malformed text is left to PCRE2 whole, which then checks all the rest of it at each
+    // search.
+    Code = compiled.Valid.get();
+    if (!WellFormed && compiled.Edges) {
+      Code = compiled.Edges.get();
+      Starts.Expression = compiled.Text;
+      Context.reset(pcre2_match_context_create(nullptr));
+      if (!Context) throw std::bad_alloc();
+      pcre2_set_callout(Context.get(), RefuseStarts, &Starts);
+    } else if (!WellFormed && compiled.NamesTheSearchStart) {
+      Code = compiled.Code.get();
+      Options = 0;
+      Stretches = {{0, text.size()}};
+    }
+    Data.reset(pcre2_match_data_create_from_pattern(Code, nullptr));
+    if (!Data) throw std::bad_alloc();
+  }
+
+  std::string_view Text;
+  std::vector<Stretch> Stretches;
+  bool WellFormed;
+  const pcre2_code* Code = nullptr;
+  unsigned Options = PCRE2_NO_UTF_CHECK;
+  std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> Data{nullptr, pcre2_match_data_free};
+  StretchStarts Starts;
+  std::unique_ptr<pcre2_match_context, void (*)(pcre2_match_context*)> Context{nullptr, pcre2_match_context_free};
 };
 
 Pattern::Pattern(std::string_view expression) {
@@ -431,10 +565,12 @@ Pattern::Pattern(std::string_view expression) {
     throw ArgumentError(
         fmt::format("The pattern \"{}\" is malformed at {}: {}", expression, compiled.Offset, Reason(compiled.Error)));
   }
+  std::string compiledText(expression);
   if (NamesWordCharacters(expression)) {
     const Rewrite rewrite(expression);
     rewrite.Check();
-    compiled = Compile(rewrite.Text(), kOptions);
+    compiledText = rewrite.Text();
+    compiled = Compile(compiledText, kOptions);
     if (!compiled.Compiled) {
       throw ArgumentError(
           fmt::format("The pattern \"{}\" cannot take our word characters: {}", expression, Reason(compiled.Error)));
@@ -442,53 +578,105 @@ Pattern::Pattern(std::string_view expression) {
   }
   auto own = std::make_shared<Compiled>();
   own->Code = std::move(compiled.Compiled);
+  own->Valid = Compile(compiledText, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
+  if (!own->Valid)
+    throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
+  own->NamesTheSearchStart = NamesTheSearchStart(expression);
+  if (own->NamesTheSearchStart) {
+    // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
+    // with ".*", which PCRE2 tries only at the text's start and at line starts.
+    if (CodePointer whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled)
+      own->Code = std::move(whole);
+    // The 8-bit library tells a callout's place in the pattern modulo 64 K.
+    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF) {
+      own->Edges = Compile(compiledText, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
+      own->Text = std::move(compiledText);
+    }
+  }
   compiled_ = std::move(own);
 }
 
 bool Pattern::MatchesWhole(std::string_view text) const {
-  // The anchors alone would accept a well-formed stretch of a malformed text.
-  const auto match = Search(text, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED);
-  return match && match->Text().size() == text.size();
+  // No match crosses a malformed sequence.
+  Subject subject(*compiled_, text);
+  if (!subject.WellFormed) return false;
+  // Where "\K" moves the match's start, its end still tells.
+  Match match;
+  return Search(subject, 0, PCRE2_ANCHORED | PCRE2_ENDANCHORED, match) && match.End() == text.size();
 }
 
-std::optional<Pattern::Match> Pattern::Find(std::string_view text) const { return Search(text, 0, 0); }
+std::optional<Pattern::Match> Pattern::Find(std::string_view text) const {
+  Subject subject(*compiled_, text);
+  Match match;
+  if (!Search(subject, 0, 0, match)) return std::nullopt;
+  return match;
+}
 
 std::vector<Pattern::Match> Pattern::FindAll(std::string_view text) const {
+  Subject subject(*compiled_, text);
   std::vector<Match> matches;
-  for (auto match = Find(text); match;
-       match = Search(text, match->End(), match->Text().empty() ? PCRE2_NOTEMPTY_ATSTART : 0)) {
-    matches.push_back(*match);
+  Match match;
+  for (unsigned options = 0; Search(subject, matches.empty() ? 0 : matches.back().End(), options, match);) {
+    options = match.Text().empty() ? PCRE2_NOTEMPTY_ATSTART : 0;
+    matches.push_back(std::move(match));
   }
   return matches;
 }
 
 std::string Pattern::ReplaceAll(std::string_view text, std::string_view replacement) const {
+  Subject subject(*compiled_, text);
   std::string result;
+  result.reserve(text.size());
   size_t copied = 0;
-  for (const Match& match : FindAll(text)) {
+  Match match;
+  for (unsigned options = 0; Search(subject, copied, options, match);) {
     result.append(text.substr(copied, match.Offset - copied)).append(replacement);
     copied = match.End();
+    options = match.Text().empty() ? PCRE2_NOTEMPTY_ATSTART : 0;
   }
   return result.append(text.substr(copied));
 }
 
-std::optional<Pattern::Match> Pattern::Search(std::string_view text, size_t start, unsigned options) const {
-  const pcre2_code* code = compiled_->Code.get();
-  const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data(
-      pcre2_match_data_create_from_pattern(code, nullptr), pcre2_match_data_free);
-  if (!data) throw std::bad_alloc();
-
-  const int found = pcre2_match(code, Units(text), text.size(), start, options, data.get(), nullptr);
-  if (found == PCRE2_ERROR_NOMATCH) return std::nullopt;
-  if (found < 0) throw FormatError("The text cannot be searched: " + Reason(found));
-
-  const size_t* bounds = pcre2_get_ovector_pointer(data.get());
-  Match match{.Offset = bounds[0]};
-  match.Groups.resize(pcre2_get_ovector_count(data.get()));
-  for (int group = 0; group < found; ++group, bounds += 2) {
-    if (bounds[0] != PCRE2_UNSET) match.Groups[group] = text.substr(bounds[0], bounds[1] - bounds[0]);
+bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& match) const {
+  const std::string_view whole = subject.Text;
+  // From the stretch that the search starts in, or at whose end it starts, on to the next where nothing is found.
+  auto next = std::ranges::upper_bound(subject.Stretches, start, {}, &Stretch::Start);
+  Stretch stretch = next[-1];
+  // As PCRE2 does, a search that starts in malformed bytes passes over continuation bytes there, to the stretch that
+  // starts after them, or where a malformed sequence or the text's end comes first, to the empty stretch there.
+  subject.Starts.Search = true;
+  if (start > stretch.End || (start == stretch.End && start < whole.size() && IsContinuation(whole[start]))) {
+    const size_t asked = start;
+    while (start < whole.size() && IsContinuation(whole[start])) ++start;
+    stretch = next != subject.Stretches.end() && next->Start == start ? *next++ : Stretch{start, start};
+    if (start > asked) options &= ~PCRE2_NOTEMPTY_ATSTART, subject.Starts.Search = false;
   }
-  return match;
+  for (;;) {
+    subject.Starts.Text = stretch.Start == 0;
+    const std::string_view text = whole.substr(stretch.Start, stretch.End - stretch.Start);
+    const unsigned edges = (stretch.Start > 0 ? PCRE2_NOTBOL : 0) | (stretch.End < whole.size() ? PCRE2_NOTEOL : 0);
+    const int found =
+        pcre2_match(subject.Code, Units(text), text.size(), std::max(start, stretch.Start) - stretch.Start,
+                    options | edges | subject.Options, subject.Data.get(), subject.Context.get());
+    if (found >= 0) {
+      const size_t* bounds = pcre2_get_ovector_pointer(subject.Data.get());
+      // "\K" in a look-ahead may put the start after the end.
+      if (bounds[1] < bounds[0])
+        throw FormatError("The text cannot be searched: a match of the pattern in it ends before it starts");
+      match.Offset = stretch.Start + bounds[0];
+      match.Groups.assign(pcre2_get_ovector_count(subject.Data.get()), {});
+      for (int group = 0; group < found; ++group, bounds += 2) {
+        if (bounds[0] != PCRE2_UNSET) match.Groups[group] = text.substr(bounds[0], bounds[1] - bounds[0]);
+      }
+      return true;
+    }
+    if (found != PCRE2_ERROR_NOMATCH) throw FormatError("The text cannot be searched: " + Reason(found));
+    if (next == subject.Stretches.end()) return false;
+    stretch = *next++;
+    // What may not be empty at the search's start may be empty at a later stretch's.
+    options &= ~PCRE2_NOTEMPTY_ATSTART;
+    subject.Starts.Search = false;
+  }
 }
 
 }  // namespace Tavimor

@@ -30,7 +30,8 @@ class Pattern {
   /// Throws `ArgumentError` for a malformed expression, which says where in it, and for one that is refused.
   explicit Pattern(std::string_view expression);
 
-  // Malformed UTF-8 in a text matches nothing. A search that backtracks beyond all reason throws `FormatError`.
+  // Malformed UTF-8 in a text matches nothing, and no match reaches across it. A search that backtracks beyond all
+  // reason throws `FormatError`, and so does a match that would end before it starts ("\K" in a look-ahead).
 
   /// Whether the pattern covers all of `text`. A final line break does not slip through, as it does with "$".
   bool MatchesWhole(std::string_view text) const;
@@ -42,8 +43,10 @@ class Pattern {
 
  private:
   struct Compiled;
+  struct Subject;
 
-  std::optional<Match> Search(std::string_view text, size_t start, unsigned options) const;
+  /// Whether the pattern is found from `start` on, and where, in `match`.
+  bool Search(Subject& subject, size_t start, unsigned options, Match& match) const;
 
   std::shared_ptr<const Compiled> compiled_;
 };

@@ -175,6 +175,7 @@ TEST(Pattern, MatchesWholeTextsByCharacter) {
   EXPECT_TRUE(word.MatchesWhole("中文"));
   for (const char* text : {"", "中", "ab\n", "ab\xFF", "\xFFxy"}) EXPECT_FALSE(word.MatchesWhole(text)) << text;
   EXPECT_TRUE(Pattern("a|ab").MatchesWhole("ab"));
+  EXPECT_TRUE(Pattern(R"(a\Kb)").MatchesWhole("ab"));
   EXPECT_THROW(Pattern("(a"), ArgumentError);
 }
 
@@ -254,11 +255,11 @@ TEST(Pattern, TakesLettersDecimalDigitsMarksAndConnectorsAsWordCharacters) {
 // PCRE2 itself, compiled as `Pattern` compiles, tells what a pattern means.
 class Pcre2 {
  public:
-  explicit Pcre2(const std::string& expression) {
+  explicit Pcre2(const std::string& expression, uint32_t options = 0) {
     int error = 0;
     size_t offset = 0;
     code_.reset(pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.c_str()), expression.size(),
-                              PCRE2_UTF | PCRE2_UCP, &error, &offset, nullptr));
+                              PCRE2_UTF | PCRE2_UCP | options, &error, &offset, nullptr));
     if (code_) data_.reset(pcre2_match_data_create_from_pattern(code_.get(), nullptr));
   }
 
@@ -440,6 +441,68 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
   }
 }
 
+// Malformed bytes match nothing, as PCRE2 has it with PCRE2_MATCH_INVALID_UTF: each stretch between them is searched
+// as a text of its own, except that it starts no line and no text where the text does not, and ends no line where the
+// text does not. So the same patterns must find the same there, and where a search starts in malformed bytes. PCRE2
+// tries a pattern that starts with ".*" only at the text's start and at line starts, which misses what follows a
+// malformed sequence; that is found, as PCRE2 finds it without the shortcut.
+TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
+  const std::vector<std::string> texts{"ab\xFF"s + "c1",
+                                       "\xFF"s + "a\né\xE4\xB8" + "\nb1",
+                                       "a\n\xC0\xAF"s + "b\n",
+                                       "中\xED\xA0\x80"s + "a\xFF\xFF" + "b",
+                                       "a1\x80\xFF"s + "a\x80",
+                                       "\xE4\xB8\xE4\xB8\xAD"s + "a\xF4\x90\x80\x80",
+                                       "ab\nc1\n",
+                                       "a",
+                                       ""};
+  std::vector<std::string> expressions;
+  const std::vector<std::string> tokens{".",     "\\w",     "1",   "\\b", "\\B", "^",      "$",
+                                        "\\z",   "\\Z",     "\\A", "\\G", "\\n", "(?<=.)", "(?<!a)",
+                                        "(?=.)", "(?!\\w)", "\\K", ".*",  "x*",  "a++"};
+  for (const std::string& rest : Strings(tokens, 1, 3)) expressions.push_back(rest);
+  for (const std::string& rest : Strings(tokens, 1, 2))
+    expressions.push_back("(?m)" + rest), expressions.push_back("(?s)" + rest);
+  for (const std::string& token : tokens) expressions.push_back("(*NOTEMPTY_ATSTART)" + token);
+
+  std::vector<std::string> differing;
+  for (const std::string& expression : expressions) {
+    const Pcre2 reference(expression, PCRE2_MATCH_INVALID_UTF | PCRE2_NO_DOTSTAR_ANCHOR);
+    ASSERT_TRUE(reference.Compiled()) << expression;
+    const Pattern pattern(expression);
+    for (const std::string& text : texts) {
+      std::vector<std::pair<size_t, size_t>> found;
+      for (const Pattern::Match& match : pattern.FindAll(text)) found.emplace_back(match.Offset, match.End());
+      const bool whole = ReplaceInvalidUtf8(text) == text && reference.MatchesWhole(text);
+      if (found != reference.FindAll(text) || pattern.MatchesWhole(text) != whole)
+        differing.push_back(expression + " in " + ToHex(text));
+    }
+  }
+  EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
+                                  << testing::PrintToString(
+                                         std::vector(differing.begin(),
+                                                     differing.begin() + std::min<size_t>(differing.size(), 40)));
+  // Every short string of bytes that start, continue or spoil a sequence: where a stretch starts and ends, where a
+  // search passes over malformed bytes.
+  const std::vector<std::string> bytes = Strings(
+      {"a", "\x80", "\xBF", "\xC2", "\xC0", "\xE0", "\xE4", "\xED", "\xA0", "\xF0", "\xF4", "\xF8", "\xFF"}, 0, 4);
+  for (const std::string expression : {"x*", "(?<=.)", R"(a|\z)"}) {
+    const Pcre2 reference(expression, PCRE2_MATCH_INVALID_UTF);
+    const Pattern pattern(expression);
+    for (const std::string& text : bytes) {
+      std::vector<std::pair<size_t, size_t>> found;
+      for (const Pattern::Match& match : pattern.FindAll(text)) found.emplace_back(match.Offset, match.End());
+      EXPECT_EQ(found, reference.FindAll(text)) << expression << " in " << ToHex(text);
+    }
+  }
+  // PCRE2 checks a text from where a search starts less the longest look-behind, and then sees nothing before; but a
+  // look-behind in a look-behind, or a word boundary in one, reaches further.
+  EXPECT_EQ(Pattern("ca|(?<=(?<=c)a)b").FindAll("cab").size(), 2u);
+  EXPECT_EQ(Pattern(R"(ca|(?<=\ba)b)").FindAll("cab").size(), 1u);
+  // Past 64 K of pattern, the 8-bit library no longer tells where "\A" stands.
+  EXPECT_THAT(Pattern("(?#" + std::string(65536, ' ') + R"()\Ab)").FindAll("\xFF"s + "b"), testing::IsEmpty());
+}
+
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
   const auto matches = Pattern("(?s)<(b)?(.+?)>(!)?").FindAll("中<i\n>\xFF<bc>!");
   ASSERT_EQ(matches.size(), 2u);
@@ -447,6 +510,10 @@ TEST(Pattern, FindsEveryMatchWithItsGroups) {
   EXPECT_THAT(matches[0].Groups, ElementsAre("<i\n>", "", "i\n", ""));
   EXPECT_THAT(matches[1].Groups, ElementsAre("<bc>!", "b", "c", "!"));
   EXPECT_EQ(Pattern("x*").ReplaceAll("中x文", "$0"), "$0中$0$0文$0");
+  // Where "\K" in a look-ahead puts the start after the end, there is nothing to replace.
+  const Pattern backwards(R"((?=a(?R))|\K)");
+  EXPECT_THROW(backwards.FindAll("aab"), FormatError);
+  EXPECT_THROW(backwards.ReplaceAll("aab", "x"), FormatError);
 }
 
 TEST(Pattern, CopesWithLongTextsAndGivesUpOnEndlessSearches) {

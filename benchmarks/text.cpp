@@ -1,0 +1,92 @@
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include "base/pattern.h"
+#include "bench.h"
+
+namespace Tavimor::Bench {
+namespace {
+
+constexpr size_t kMegabyte = 1'000'000;
+constexpr std::string_view kTag = "<[^<>]+>";
+
+/// Rich text with a tag every 20 bytes, as an announcement has it.
+std::string Markup(size_t bytes) {
+  std::string markup;
+  markup.reserve(bytes + 20);
+  for (int line = 0; markup.size() < bytes; ++line)
+    markup += line % 2 == 0 ? "<b>Text 中文 and 1" : "</b>A line, 中文.\n";
+  return markup;
+}
+
+/// Finds every tag and removes them all, as the rich text does.
+void SearchTags(const Pattern& tag, const std::string& markup) {
+  Require(tag.FindAll(markup).size() == markup.size() / 20, "every tag is found");
+  Require(tag.ReplaceAll(markup, "").size() == markup.size() - (markup.size() / 40) * 7, "every tag is removed");
+}
+
+/// The same with PCRE2 alone: the text checked once, then searched from each match's end.
+class BareSearch {
+ public:
+  BareSearch() {
+    int error = 0;
+    size_t offset = 0;
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kTag.data()), kTag.size(), PCRE2_UTF | PCRE2_UCP, &error,
+                          &offset, nullptr);
+    data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
+  }
+  ~BareSearch() {
+    pcre2_match_data_free(data_);
+    pcre2_code_free(code_);
+  }
+  BareSearch(const BareSearch&) = delete;
+  BareSearch& operator=(const BareSearch&) = delete;
+
+  void Run(const std::string& markup) const {
+    std::vector<std::pair<size_t, size_t>> found;
+    Each(markup, [&](size_t start, size_t end) { found.emplace_back(start, end); });
+    Require(found.size() == markup.size() / 20, "every tag is found");
+    std::string removed;
+    size_t copied = 0;
+    Each(markup, [&](size_t start, size_t end) {
+      removed.append(markup, copied, start - copied);
+      copied = end;
+    });
+    removed.append(markup, copied);
+    Require(removed.size() == markup.size() - (markup.size() / 40) * 7, "every tag is removed");
+  }
+
+ private:
+  template <typename Found>
+  void Each(const std::string& markup, Found&& found) const {
+    const auto* subject = reinterpret_cast<PCRE2_SPTR>(markup.data());
+    unsigned options = 0;  // the first search checks the text
+    for (size_t start = 0; pcre2_match(code_, subject, markup.size(), start, options, data_, nullptr) >= 0;
+         options = PCRE2_NO_UTF_CHECK) {
+      const size_t* bounds = pcre2_get_ovector_pointer(data_);
+      found(bounds[0], bounds[1]);
+      start = bounds[1];
+    }
+  }
+
+  pcre2_code* code_ = nullptr;
+  pcre2_match_data* data_ = nullptr;
+};
+
+}  // namespace
+
+Outcome TextSearch() {
+  const std::string markup = Markup(kMegabyte);
+  const Pattern tag{std::string(kTag)};
+  const BareSearch bare;
+  return Compare([&] { SearchTags(tag, markup); }, [&] { bare.Run(markup); });
+}
+
+Outcome TextSearchGrowth() {
+  const std::string large = Markup(10 * kMegabyte);
+  const std::string small = Markup(kMegabyte);
+  const Pattern tag{std::string(kTag)};
+  return Compare([&] { SearchTags(tag, large); }, [&] { SearchTags(tag, small); });
+}
+
+}  // namespace Tavimor::Bench
