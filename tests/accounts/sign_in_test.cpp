@@ -578,15 +578,21 @@ TEST_F(AccountTest, CopesWithAbsentBlocksOfTheConfiguration) {
 }
 
 TEST(NoSecretInTheLog, IsFoundWhereTheSecretStandsAsAValueAndNotInsideALongerNumber) {
-  for (const auto& [line, count] : Rows<std::string, int>{{"Current ThreadID:15654573608839907039", 0},
-                                                          {"code a545736 and 5457361", 0},
-                                                          {"545736", 1},
-                                                          {"sent {\"code\":\"545736\"}", 1},
-                                                          {"验证码545736，请查收", 1},
-                                                          {"id 15654573608839907039 code=545736", 1}}) {
+  const std::string code = "545736";
+  for (const auto& [secret, line, count] :
+       Rows<std::string, std::string, int>{{code, "Current ThreadID:15654573608839907039", 0},
+                                           {code, "code a545736 and 5457361", 0},
+                                           {code, "545736", 1},
+                                           {code, "sent {\"code\":\"545736\"}", 1},
+                                           {code, "验证码545736，请查收", 1},
+                                           {code, "id 15654573608839907039 code=545736", 1},
+                                           // An end that is no letter or digit is bounded by itself.
+                                           {"Lamp-42!", "password Lamp-42!and more", 1},
+                                           {"-orchid42", "pass:x-orchid42", 1},
+                                           {"-orchid42", "pass:x-orchid421", 0}}) {
     LogCapture log;
     log.Add({.Text = line});
-    EXPECT_EQ(log.CountValue("545736"), count) << line;
+    EXPECT_EQ(log.CountValue(secret), count) << line;
   }
 }
 
