@@ -446,6 +446,59 @@ TEST_F(Logout, AskedOfTheChannelAfterAFailedSwitchOfUserLeavesAnyLaterSignInAlon
   EXPECT_EQ(State().User.Id, id);
 }
 
+/// The roads by which the SDK asks the channel to log out and leaves its answer to the channel's logout handler.
+BOOST_DEFINE_ENUM_CLASS(AskingRoad, TheGamesLogout, AnAgentLogout, ARefusedSignIn)
+
+TEST_F(Logout, AskedOfTheChannelByAnyRoadIsHeardAsItsOwnOnlyForTheSessionThatItWasAskedFor) {
+  for (const AskingRoad road : {AskingRoad::TheGamesLogout, AskingRoad::AnAgentLogout, AskingRoad::ARefusedSignIn}) {
+    for (const bool signedInBetween : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, a sign-in between: {}", EnumName(road), signedInBetween));
+      accounts.SignIn(TapTap);
+      switch (road) {
+        case AskingRoad::TheGamesLogout:
+          accounts->Logout();
+          break;
+        case AskingRoad::AnAgentLogout:
+          AccountSdk::AgentLogout(TapTap);
+          break;
+        case AskingRoad::ARefusedSignIn:
+          // Past a refused renewal, which keeps the session, to a channel's sign-in that names nobody.
+          backend.On(kProfilePath, Refuse(10001));
+          Hub().Reply(AgentOf(TapTap), "callLogin", "recvLogin", "");
+          EXPECT_EQ(runtime.Await(accounts->Login(TapTap, true)).Error.Error, LoginErrorCode::Unauthenticated);
+          break;
+      }
+      ASSERT_EQ(Hub().Calls(AgentOf(TapTap)).back(), R"(callLogout(""))");
+      ASSERT_TRUE(Manager().HasLoggedIn());
+      if (signedInBetween) accounts.SignIn(TapTap);
+      Shown();
+
+      Hub().Send(AgentOf(TapTap), "recvLogout");
+      runtime.Settle();
+      EXPECT_EQ(Shown(), signedInBetween ? Lines() : Lines({"logout", "toast 退出登录成功", "loaded"}));
+      EXPECT_EQ(Manager().HasLoggedIn(), signedInBetween);
+      Hub().Send(AgentOf(TapTap), "recvLogout");  // the channel's own
+      EXPECT_FALSE(Manager().HasLoggedIn());
+      Shown();
+    }
+  }
+}
+
+TEST_F(Logout, AskedOfTheChannelIsAskedAgainForALaterSessionWhereAnEarlierAskWasNeverAnswered) {
+  accounts.SignIn(TapTap);
+  Hub().Send(AgentOf(TapTap), "recvSwitchUser", "");  // names nobody, and the channel never answers the logout
+  runtime.Settle();
+  accounts.SignIn(TapTap);
+  Shown();
+  const auto asked = Hub().Calls(AgentOf(TapTap)).size();
+  AccountSdkController::ExternalLogout();
+  EXPECT_EQ(Hub().Calls(AgentOf(TapTap)).size(), asked + 1);
+  Hub().Send(AgentOf(TapTap), "recvLogout");
+  runtime.Settle();
+  EXPECT_EQ(Shown(), Lines({"loading 1", "loaded", "toast 退出登录成功"}));
+  EXPECT_FALSE(Manager().HasLoggedIn());
+}
+
 /// The two roads that end an account without asking whether there is one.
 BOOST_DEFINE_ENUM_CLASS(EndingRoad, ARefusedSwitchOfUser, ALogoutFromOutside)
 
@@ -525,15 +578,21 @@ TEST_F(AccountTest, CopesWithAbsentBlocksOfTheConfiguration) {
 }
 
 TEST(NoSecretInTheLog, IsFoundWhereTheSecretStandsAsAValueAndNotInsideALongerNumber) {
-  for (const auto& [line, count] : Rows<std::string, int>{{"Current ThreadID:15654573608839907039", 0},
-                                                          {"code a545736 and 5457361", 0},
-                                                          {"545736", 1},
-                                                          {"sent {\"code\":\"545736\"}", 1},
-                                                          {"验证码545736，请查收", 1},
-                                                          {"id 15654573608839907039 code=545736", 1}}) {
+  const std::string code = "545736";
+  for (const auto& [secret, line, count] :
+       Rows<std::string, std::string, int>{{code, "Current ThreadID:15654573608839907039", 0},
+                                           {code, "code a545736 and 5457361", 0},
+                                           {code, "545736", 1},
+                                           {code, "sent {\"code\":\"545736\"}", 1},
+                                           {code, "验证码545736，请查收", 1},
+                                           {code, "id 15654573608839907039 code=545736", 1},
+                                           // An end that is no letter or digit is bounded by itself.
+                                           {"Lamp-42!", "password Lamp-42!and more", 1},
+                                           {"-orchid42", "pass:x-orchid42", 1},
+                                           {"-orchid42", "pass:x-orchid421", 0}}) {
     LogCapture log;
     log.Add({.Text = line});
-    EXPECT_EQ(log.CountValue("545736"), count) << line;
+    EXPECT_EQ(log.CountValue(secret), count) << line;
   }
 }
 

@@ -27,8 +27,9 @@ int LogCapture::CountValue(std::string_view value) const {
     if (value.empty()) return false;
     for (size_t at = line.find(value); at != std::string_view::npos; at = line.find(value, at + 1)) {
       const size_t end = at + value.size();
-      const bool bounded =
-          (at == 0 || !is_alphanumeric(line[at - 1])) && (end == line.size() || !is_alphanumeric(line[end]));
+      // Only an end that is a letter or a digit could be part of a longer run.
+      const bool bounded = (at == 0 || !is_alphanumeric(value.front()) || !is_alphanumeric(line[at - 1])) &&
+                           (end == line.size() || !is_alphanumeric(value.back()) || !is_alphanumeric(line[end]));
       if (bounded) return true;
     }
     return false;

@@ -18,7 +18,7 @@ class LogCapture {
   int Count(std::string_view text) const;
   bool Contains(std::string_view text) const { return Count(text) > 0; }
   /// The number of lines that hold `value` as a value of its own: not inside a longer run of ASCII letters and digits,
-  /// such as a thread's number.
+  /// such as a thread's number. An end of `value` that is no letter or digit stands on its own.
   int CountValue(std::string_view value) const;
 
   std::vector<std::string> Lines() const;

@@ -53,7 +53,8 @@ Task<> OnSwitchUserHandle(std::string payload) {
     const UniversalSdkType previous = manager.State->Session.LoginBy;
     manager.ExternalLogout();
     // The channel's answer is that of a logout which has already happened, and no later sign-in's to hear.
-    if (const auto agent = manager.Hub().GetAccountAgent(previous)) manager.AskChannelLogout(agent, false);
+    if (const auto agent = manager.Hub().GetAccountAgent(previous))
+      manager.AskChannelLogout(agent, AccountStateManager::ChannelLogout::Ends);
     Notices::Toast("切换账号失败");
   }
   manager.Events.OnAccountChanged(result);
@@ -106,7 +107,9 @@ void AccountSdk::Logout(const Action& callback, bool needConfirm) const {
 }
 
 void AccountSdk::AgentLogout(UniversalSdkType type) {
-  if (const auto agent = AccountStateManager::Instance().Hub().GetAccountAgent(type)) agent->callLogout("");
+  AccountStateManager& manager = AccountStateManager::Instance();
+  if (const auto agent = manager.Hub().GetAccountAgent(type))
+    manager.AskChannelLogout(agent, AccountStateManager::ChannelLogout::AsItsOwn);
 }
 
 void AccountSdk::SwitchLanguage(std::string language) const {

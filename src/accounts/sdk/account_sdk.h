@@ -94,6 +94,7 @@ class AccountSdk {
 
   /// `callback` runs when the logout has been asked for; a channel's agent may confirm it later.
   void Logout(const Action& callback = {}, bool needConfirm = false) const;
+  /// The channel's answer is heard as its own logout, but only while the session held at the call is.
   static void AgentLogout(UniversalSdkType type);
 
   /// The remote form ends with the error of its request.

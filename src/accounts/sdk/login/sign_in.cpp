@@ -47,7 +47,8 @@ void ShowUnlessUnauthenticated(const LoginGenericResult& result) {
 void LogChannelOutIfRefused(const LoginGenericResult& result) {
   if (!FailedWith(result, LoginErrorCode::Unauthenticated) && !FailedWith(result, LoginErrorCode::UnExpectError))
     return;
-  if (const auto agent = Manager().Hub().Account()) agent->callLogout("");
+  if (const auto agent = Manager().Hub().Account())
+    Manager().AskChannelLogout(agent, AccountStateManager::ChannelLogout::AsItsOwn);
 }
 
 // Renewal

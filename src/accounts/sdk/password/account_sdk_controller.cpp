@@ -330,7 +330,7 @@ Outcome LogoutAll() {
   Notices::ShowLoading(kLogoutSeconds);
   if (const auto agent = manager.Hub().GetAccountAgent(manager.State->CurrentLoginType)) {
     Note("LogOut start");
-    agent->callLogout("");
+    manager.AskChannelLogout(agent, AccountStateManager::ChannelLogout::AsItsOwn);
     return {true, Texts::LogoutSuccess()};
   }
   const Outcome outcome = PasswordAuthService::Logout();
@@ -342,7 +342,7 @@ void ExternalLogout() {
   Note("LogOut start");
   if (const auto agent = Manager().Hub().GetAccountAgent(Manager().State->Session.LoginBy)) {
     Notices::ShowLoading(kLogoutSeconds);  // first, for the agent may answer inside the call
-    Manager().AskChannelLogout(agent, true);
+    Manager().AskChannelLogout(agent, AccountStateManager::ChannelLogout::EndsAndAnnounces);
   } else {
     Manager().ExternalLogout();
     Toasted(Notices::LogLogoutEnd());

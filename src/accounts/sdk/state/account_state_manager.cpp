@@ -130,16 +130,17 @@ void AccountStateManager::ExternalLogout() {
   }
 }
 
-void AccountStateManager::AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, bool announce) {
+void AccountStateManager::AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, ChannelLogout how) {
   HearLogoutReports();
   const Ref<ViviRor::Agent::SdkAgent> asked = agent;
-  auto request = std::ranges::find(logout_requests_, asked, &LogoutRequest::Agent);
-  const bool pending = request != logout_requests_.end();
-  if (!pending) request = logout_requests_.insert(logout_requests_.end(), {.Agent = asked});
-  if (!State->Session.Token.empty()) request->Sessions.push_back(State->Session.Token);
-  request->Announce = request->Announce || announce;
+  const std::string& session = State->Session.Token;
+  if (!session.empty() && std::ranges::any_of(logout_requests_, [&](const LogoutRequest& request) {
+        return request.Agent == asked && request.Session == session;
+      }))
+    return;
   // The agent may answer inside the call, so the request is in place before it.
-  if (!pending) agent->callLogout("");
+  logout_requests_.push_back({.Agent = asked, .Session = session, .How = how});
+  agent->callLogout("");
 }
 
 void AccountStateManager::ListenForNativeLogout() {
@@ -155,7 +156,13 @@ void AccountStateManager::HearLogoutReports() {
 }
 
 void AccountStateManager::OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& agent) {
-  const auto request = std::ranges::find(logout_requests_, agent, &LogoutRequest::Agent);
+  const std::string& held = State->Session.Token;
+  // The answer to the request for the session held now, where there is one; else to the oldest, whose answer is due
+  // first.
+  auto request = std::ranges::find_if(logout_requests_, [&](const LogoutRequest& asked) {
+    return asked.Agent == agent && !held.empty() && asked.Session == held;
+  });
+  if (request == logout_requests_.end()) request = std::ranges::find(logout_requests_, agent, &LogoutRequest::Agent);
   if (request == logout_requests_.end()) {
     if (hears_native_logout_) onAgentLogout();
     return;
@@ -163,9 +170,13 @@ void AccountStateManager::OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& ag
   const LogoutRequest answered = std::move(*request);
   logout_requests_.erase(request);
   // A session that was asked for may have ended meanwhile, and whoever signed in after it stays.
-  if (State->Session.Token.empty() || std::ranges::count(answered.Sessions, State->Session.Token) == 0) return;
+  if (held.empty() || answered.Session != held) return;
+  if (answered.How == ChannelLogout::AsItsOwn) {
+    if (hears_native_logout_) onAgentLogout();
+    return;
+  }
   ExternalLogout();
-  if (!answered.Announce) return;
+  if (answered.How != ChannelLogout::EndsAndAnnounces) return;
   Notices::HideLoading();
   Notices::Toasted(Notices::LogLogoutEnd());
 }

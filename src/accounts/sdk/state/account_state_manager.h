@@ -61,11 +61,21 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   /// the first raises `LogoutAction`.
   void Logout();
   void ExternalLogout();
-  /// Asks the channel's `agent` to log out, for the session held now, and leaves the agent's next logout report to this
-  /// request: it ends that session, if the session is held still, and nothing else. Neither another request nor the
-  /// handler of the channel's own logout hears that report. Until it comes, a further request to the same agent asks
-  /// nothing again and waits for the same report. Where `announce`, an ending hides the loading window and toasts.
-  void AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, bool announce);
+  /// What the channel's answer to a logout that was asked of it does to the session that it was asked for.
+  enum class ChannelLogout {
+    /// What the channel's own logout does, if a sign-in or renewal waits for that.
+    AsItsOwn,
+    /// Ends the session without a logout event.
+    Ends,
+    /// As `Ends`, and then hides the loading window and toasts.
+    EndsAndAnnounces,
+  };
+  /// Asks the channel's `agent` to log out, for the session held now, and leaves one logout report of the agent to this
+  /// request: it does `how` to that session, if the session is held still, and nothing else. Neither another request
+  /// nor the handler of the channel's own logout hears that report. Until it comes, a further request to the same agent
+  /// for the same session asks nothing again and waits for the same report; one for another session, or for none, asks
+  /// again, so that an answer the channel never gave holds back no later logout.
+  void AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, ChannelLogout how);
 
   /// One attempt to renew the stored session, begun at once. A failure signs nobody out.
   Observable<bool> Renew();
@@ -106,12 +116,13 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   void OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& agent);
   void onAgentLogout();
 
-  /// A logout that was asked of an agent, which has not answered yet: for the sessions that were held at each ask.
+  /// A logout that was asked of an agent, which has not answered yet, for the session held at the ask (if any).
   struct LogoutRequest {
     Ref<ViviRor::Agent::SdkAgent> Agent;
-    std::vector<std::string> Sessions;
-    bool Announce = false;
+    std::string Session;
+    ChannelLogout How = ChannelLogout::AsItsOwn;
   };
+  /// In the order asked.
   std::vector<LogoutRequest> logout_requests_;
   /// Whether a sign-in or renewal waits for the channel's own logout: from then until an ending.
   bool hears_native_logout_ = false;
