@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include <fmt/chrono.h>
 #include <fmt/core.h>
@@ -145,6 +146,7 @@ class Preferences::Database {
         mode_ = mode;
         break;
       } catch (const Failure& failure) {
+        if (IsDamage(failure.Status)) LetGo();
         Disconnect();
         if (mode == Mode::Shared) unopened_ = failure.Status;
         if (IsDamage(failure.Status)) {
@@ -200,20 +202,20 @@ class Preferences::Database {
   // process goes on with the one file, so none has anything to follow. Where the copy cannot be made, nothing is
   // emptied. Gives whether the store is sound now.
   bool Repair(int damage, Mode mode) {
-    Disconnect();  // never keeps another's repair waiting
+    LetGo();  // never keeps another's repair waiting
     try {
       // Another process that met the same damage may have repaired it already, and written to it since.
       const auto lock = LockStore();
       if (IsDamaged(mode)) {
-        const fs::path aside = CopyAside();
+        const std::vector<fs::path> copies = CopyAside();
         try {
           Reset();
         } catch (const Failure&) {
-          RemoveCopy(aside);
+          RemoveCopies(copies);
           throw;
         }
         Log::Error("The preferences '{}' are damaged ({}). They are kept as '{}', and a fresh store begins.",
-                   file_.native(), sqlite3_errstr(damage), aside.filename().native());
+                   file_.native(), sqlite3_errstr(damage), copies.front().filename().native());
         Execute(kConnect);
       }
       if (!IsSetUp()) Execute(kSetUp);
@@ -221,7 +223,7 @@ class Preferences::Database {
       unrepaired_reported_ = false;
       return true;
     } catch (const IoError& failure) {
-      Disconnect();
+      LetGo();
       mode_ = Mode::None;
       unopened_ = damage;
       // Each use of the store tries again, and this is said only the first time.
@@ -246,13 +248,15 @@ class Preferences::Database {
     }
   }
 
-  fs::path CopyAside() const {
+  // Gives the copies, the store's first.
+  std::vector<fs::path> CopyAside() const {
     const Runtime* runtime = Runtime::TryCurrent();
     const auto now = std::chrono::floor<std::chrono::seconds>(runtime ? runtime->Clock().WallTime()
                                                                       : std::chrono::system_clock::now());
     const std::string mark = fmt::format(".damaged-{:%Y%m%dT%H%M%SZ}", now);
     fs::path aside = fs::path(file_) += mark;
     for (int count = 2; FileExists(aside); ++count) aside = fs::path(file_) += fmt::format("{}-{}", mark, count);
+    std::vector<fs::path> copies{aside};
     CopyStore(aside);
     try {
       // SQLite holds no lock on the journal itself.
@@ -260,12 +264,13 @@ class Preferences::Database {
         FileReplacement copy(Journal(aside), FileAccess::OwnerOnly);
         ReadFileInPieces(Journal(file_), [&](std::string_view piece) { copy.Write(piece); });
         copy.Commit();
+        copies.push_back(Journal(aside));
       }
     } catch (const IoError&) {
-      RemoveCopy(aside);
+      RemoveCopies(copies);
       throw;
     }
-    return aside;
+    return copies;
   }
 
   // Read through the connection's own file: closing another descriptor of it would let go of the locks that SQLite
@@ -285,10 +290,9 @@ class Preferences::Database {
     copy.Commit();
   }
 
-  static void RemoveCopy(const fs::path& aside) {
+  static void RemoveCopies(const std::vector<fs::path>& copies) {
     std::error_code ignored;
-    fs::remove(Journal(aside), ignored);
-    fs::remove(aside, ignored);
+    for (const fs::path& copy : copies) fs::remove(copy, ignored);
   }
 
   static fs::path Journal(fs::path store) { return store += "-wal"; }
@@ -327,6 +331,12 @@ class Preferences::Database {
   void Execute(const char* sql) { Check(sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr)); }
 
   void Disconnect() { connection_.reset(); }
+
+  // Closes a connection to a damaged store without moving its journal into it, so that both are copied as they were.
+  void LetGo() {
+    if (connection_) sqlite3_db_config(connection_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Disconnect();
+  }
 
   void Check(int status) const {
     if (status != SQLITE_OK && status != SQLITE_DONE) throw Failure(file_, status);
