@@ -52,5 +52,6 @@ Outcome IdleAllocations();
 Outcome JniCall();
 Outcome PushDelivery();
 Outcome QuantizerGrowth();
+Outcome PreferencesWrite();
 
 }  // namespace Tavimor::Bench

@@ -26,6 +26,7 @@ constexpr Row kRows[] = {
     {"jni-call", JniCall, 2},
     {"push-delivery", PushDelivery, 1.5},
     {"quantizer-growth", QuantizerGrowth, 12},
+    {"preferences-write", PreferencesWrite, 1.5},
 };
 
 double SecondsOf(const std::function<void()>& work) {
