@@ -98,6 +98,7 @@ TEST(DamagedPreferences, KeepEveryWriteThatReturnedAfterTheRepairWhileOtherProce
     const auto last = std::ranges::find_if(reports.rbegin(), reports.rend(),
                                            [](const std::string& report) { return report.starts_with("wrote "); });
     written.push_back(std::stoi(last->substr(std::string_view("wrote ").size())));
+    EXPECT_THAT(reports, testing::Not(testing::Contains(testing::StartsWith("failed"))));
   }
   Kill(runtime);
 

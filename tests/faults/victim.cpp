@@ -116,6 +116,8 @@ void Record(const Order& order) {
       } catch (const IoError& failure) {
         Report(fmt::format("failed {}", failure.what()));
       }
+      // SQLite's wait for a lock polls, so that writers without a pause could keep another out past its time-out.
+      std::this_thread::sleep_for(1ms);
     }
   }
   if (role == Victim::kReader) {

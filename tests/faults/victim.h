@@ -35,7 +35,7 @@ class Victim {
 
   /// These play the preferences, at the key that follows the role's name. Each reports kReady, waits until a file named
   /// kGo is in the internal folder, and then opens the preferences, one write or read at a time, with no pause between:
-  /// - writes 1, 2, 3… without end, and reports "wrote N" once each has returned, or "failed WHY";
+  /// - writes 1, 2, 3… a millisecond apart, and reports "wrote N" once each has returned, or "failed WHY";
   static constexpr const char* kWriter = "--writer=";
   /// - reads the text again and again, and reports "read TEXT" each time that it changes, starting with "read " for a
   ///   missing key;
