@@ -70,6 +70,15 @@ int64_t Milliseconds(steady_clock::duration length) {
 // SQLite waits 5 s for a lock. No step may wait that long where nothing is stopped.
 constexpr int64_t kQuick = 2500;
 
+void ExpectStartedQuickly(Victim& starter) {
+  starter.WaitUntil(
+      [&] { return LastReport(starter).starts_with("started") || LastReport(starter).starts_with("failed"); });
+  const std::string report = LastReport(starter);
+  EXPECT_TRUE(report.starts_with("started")) << report;
+  if (report.starts_with("started"))
+    EXPECT_LT(std::stoll(report.substr(std::string_view("started ").size())), kQuick) << "no wait for the time-out";
+}
+
 void ExpectWithinTheBound(const std::function<void()>& step) {
   const auto start = steady_clock::now();
   step();
@@ -136,11 +145,7 @@ TEST(DamagedPreferences, KeepWhatTheFirstRepairerWroteWhereTwoProcessesStartOnTh
   const auto starters =
       StartTogether(runtime, {std::string(Victim::kStarter) + "a", std::string(Victim::kStarter) + "b"});
   for (const auto& starter : starters) {
-    starter->WaitUntil(
-        [&] { return LastReport(*starter).starts_with("started") || LastReport(*starter).starts_with("failed"); });
-    const std::string report = LastReport(*starter);
-    ASSERT_TRUE(report.starts_with("started")) << report;
-    EXPECT_LT(std::stoll(report.substr(std::string_view("started ").size())), kQuick) << "no wait for the time-out";
+    ExpectStartedQuickly(*starter);
     starter->KillAfter({});
   }
   runtime.Restart();
@@ -156,13 +161,7 @@ TEST(FreshPreferences, AreSetUpOnceWhereSeveralProcessesStartTogether) {
     const auto starters =
         StartTogether(runtime, {std::string(Victim::kStarter) + "a", std::string(Victim::kStarter) + "b",
                                 std::string(Victim::kStarter) + "c"});
-    for (const auto& starter : starters) {
-      starter->WaitUntil(
-          [&] { return LastReport(*starter).starts_with("started") || LastReport(*starter).starts_with("failed"); });
-      const std::string report = LastReport(*starter);
-      ASSERT_TRUE(report.starts_with("started")) << report;
-      EXPECT_LT(std::stoll(report.substr(std::string_view("started ").size())), kQuick) << "no wait for the time-out";
-    }
+    for (const auto& starter : starters) ExpectStartedQuickly(*starter);
     runtime.Restart();
     for (const char* key : {"a", "b", "c"}) EXPECT_EQ(Preferences::Instance().GetInt(key), 1) << key;
   }

@@ -277,7 +277,7 @@ class Preferences::Database {
   // holds on it in this process.
   void CopyStore(const fs::path& to) const {
     sqlite3_file* file = nullptr;
-    Check(sqlite3_file_control(connection_.get(), "main", SQLITE_FCNTL_FILE_POINTER, &file));
+    Check(sqlite3_file_control(connection_.get(), "main", SQLITE_FCNTL_FILE_POINTER, static_cast<void*>(&file)));
     sqlite3_int64 size = 0;
     Check(file->pMethods->xFileSize(file, &size));
     FileReplacement copy(to, FileAccess::OwnerOnly);
