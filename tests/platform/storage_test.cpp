@@ -155,33 +155,36 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
 }
 
 // The store stays the file that it is, and another connection that had it open goes on with it.
-TEST(Preferences, MakeADamagedStoreEmptyInPlaceAndRepairItOnce) {
-  for (const Damaged damaged : {Damaged::Header, Damaged::Table}) {
-    SCOPED_TRACE(damaged == Damaged::Header ? "header" : "table");
-    TestRuntime runtime;
-    const fs::path folder = runtime->Folders().Internal;
-    const fs::path store = folder / "preferences.db";
-    Preferences::Instance().SetString("language", "Japanese");
-    runtime.Shutdown();
-    const auto inode = Inode(store);
-    Damage(store, damaged);
-    runtime.Restart();
-    runtime.Log().Clear();
-    // Both meet the damage; the second finds it repaired.
-    Preferences other(store);
-    EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
-    Preferences::Instance().SetString("first", "kept");
-    EXPECT_EQ(other.GetString("first"), "kept");
-    EXPECT_EQ(runtime.Log().Count("a fresh store begins"), 1);
-    EXPECT_EQ(Inode(store), inode) << "the same file";
-    EXPECT_TRUE(FileExists(folder / "preferences.db.damaged-20240315T040000Z"));
-    EXPECT_FALSE(FileExists(folder / "preferences.db.damaged-20240315T040000Z-2"));
-  }
+TEST(Preferences, MakeADamagedStoreEmptyInPlaceForEveryConnection) {
+  TestRuntime runtime;
+  const fs::path folder = runtime->Folders().Internal;
+  const fs::path store = folder / "preferences.db";
+  Preferences::Instance().SetString("language", "Japanese");
+  runtime.Restart();
+  // Both have read only the first page, which holds the schema.
+  Preferences::Instance();
+  Preferences other(store);
+  const ino_t inode = Inode(store);
+  Damage(store, Damaged::Table);
+  runtime.Log().Clear();
+
+  EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+  Preferences::Instance().SetString("first", "kept");
+  EXPECT_EQ(other.GetString("language", "fallback"), "fallback");
+  EXPECT_EQ(other.GetString("first"), "kept");
+  other.SetString("second", "kept too");
+  EXPECT_EQ(Preferences::Instance().GetString("second"), "kept too");
+  EXPECT_EQ(runtime.Log().Count("a fresh store begins"), 1);
+  EXPECT_EQ(Inode(store), inode) << "the same file";
+  EXPECT_TRUE(FileExists(folder / "preferences.db.damaged-20240315T040000Z"));
+  EXPECT_FALSE(FileExists(folder / "preferences.db.damaged-20240315T040000Z-2"));
 }
 
 // Another connection made the store empty, and has yet to set it up again.
 TEST(Preferences, SetUpAStoreThatAnotherConnectionHasMadeEmpty) {
-  for (const bool writes : {false, true}) {
+  for (const auto& [writes, schema_changed] :
+       Testing::Rows<bool, bool>{{false, false}, {true, false}, {false, true}, {true, true}}) {
+    SCOPED_TRACE(fmt::format("{}, schema {}", writes ? "a write" : "a read", schema_changed ? "changed" : "as it was"));
     const TempFolder folder;
     Preferences preferences(folder / "preferences.db");
     preferences.SetString("language", "Japanese");
@@ -190,6 +193,10 @@ TEST(Preferences, SetUpAStoreThatAnotherConnectionHasMadeEmpty) {
     sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
     EXPECT_EQ(sqlite3_exec(other, "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    // A connection that reads the schema anew finds no table; one that goes by the schema it read before finds no page.
+    if (schema_changed) {
+      EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE other (a); DROP TABLE other", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
     if (writes) {
       EXPECT_NO_THROW(preferences.SetString("language", "Korean"));
       EXPECT_EQ(preferences.GetString("language"), "Korean");
