@@ -139,6 +139,9 @@ void Record(const Order& order) {
 
 [[noreturn]] void Lock(TestRuntime& runtime, const fs::path& folder) {
   TakeOverFromTest(runtime, folder);
+  // The system sends a hang-up to the stopped processes of a group that is left without a parent outside it, as the
+  // test's own may be whenever another process of it ends. One of its own has the test for a parent.
+  setpgid(0, 0);
   {
     const FolderLock lock(runtime->Folders().Internal, 1s);
     Report(Victim::kLocked);

@@ -146,8 +146,7 @@ class Preferences::Database {
         mode_ = mode;
         break;
       } catch (const Failure& failure) {
-        if (IsDamage(failure.Status)) LetGo();
-        Disconnect();
+        IsDamage(failure.Status) ? LetGo() : Disconnect();
         if (mode == Mode::Shared) unopened_ = failure.Status;
         if (IsDamage(failure.Status)) {
           if (!Repair(failure.Status, mode)) return;
