@@ -34,7 +34,7 @@ class Victim {
   static constexpr const char* kHolding = "holding";
 
   /// These play the preferences, at the key that follows the role's name. Each reports kReady, waits until a file named
-  /// kGo is in the internal folder, and then opens the preferences, one write or read at a time, with no pause between:
+  /// kGo is in the internal folder, and then opens the preferences and:
   /// - writes 1, 2, 3… a millisecond apart, and reports "wrote N" once each has returned, or "failed WHY";
   static constexpr const char* kWriter = "--writer=";
   /// - reads the text again and again, and reports "read TEXT" each time that it changes, starting with "read " for a
