@@ -54,5 +54,6 @@ Outcome PushDelivery();
 Outcome QuantizerGrowth();
 Outcome TextSearch();
 Outcome TextSearchGrowth();
+Outcome PreferencesWrite();
 
 }  // namespace Tavimor::Bench

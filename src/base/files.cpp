@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -115,24 +116,37 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, FileAccess access
 }
 
 bool CreateEmptyFile(const fs::path& path, FileAccess access) {
-  const int descriptor = RetryInterrupted([&] {
-    return open(SystemName(path), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                access == FileAccess::OwnerOnly ? 0600 : 0666);
-  });
-  if (descriptor < 0 && errno == EEXIST) return false;
+  const auto create = [&](int exclusive) {
+    return RetryInterrupted([&] {
+      return open(SystemName(path), O_WRONLY | O_CREAT | exclusive | O_CLOEXEC,
+                  access == FileAccess::OwnerOnly ? 0600 : 0666);
+    });
+  };
+  int descriptor = create(O_EXCL);
+  if (descriptor < 0 && errno == EEXIST) {
+    // Without O_EXCL, a link is followed, and the file that it names is created where it is missing.
+    std::error_code ignored;
+    if (!fs::is_symlink(path, ignored) || fs::exists(path, ignored)) return false;
+    descriptor = create(0);
+  }
   if (descriptor < 0) Fail("create", path);
   close(descriptor);
   SyncFolder(path.has_parent_path() ? path.parent_path() : ".");
   return true;
 }
 
-FolderLock::FolderLock(const fs::path& folder)
+FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patience)
     : descriptor_(open(SystemName(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
   if (descriptor_ < 0) Fail("lock", folder);
-  if (RetryInterrupted([&] { return flock(descriptor_, LOCK_EX); }) != 0) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  for (auto pause = std::chrono::milliseconds(1); flock(descriptor_, LOCK_EX | LOCK_NB) != 0;
+       pause = std::min(2 * pause, std::chrono::milliseconds(20))) {
     const int code = errno;
-    close(descriptor_);
-    Fail("lock", folder, code);
+    if ((code != EWOULDBLOCK && code != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+      close(descriptor_);
+      Fail("lock", folder, code);
+    }
+    std::this_thread::sleep_for(pause);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -38,15 +39,16 @@ enum class FileAccess { Default, OwnerOnly };
 /// either all of the old content or all of the new.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, FileAccess access = FileAccess::Default);
 
-/// Creates an empty file where the path holds none, and says whether it did. It never replaces one, so processes that
-/// find the file missing at the same time all go on with the one that was created first.
+/// Creates an empty file where the path holds none, or where it is a link to a file that does not exist, and says
+/// whether it did. It never replaces or empties one, so processes that find the file missing at the same time all go on
+/// with the one that was created first.
 bool CreateEmptyFile(const std::filesystem::path& path, FileAccess access = FileAccess::Default);
 
-/// Holds the folder's lock while it lives: others that take it wait until it is let go. This is advice between those
-/// who take it, about changes to the names in the folder that must not interleave; it keeps nobody else out.
+/// Holds the folder's lock while it lives: others that take it wait until it is let go, or for `patience` at most, and
+/// then fail. This is advice between those who take it, about steps that must not interleave; it keeps nobody else out.
 class FolderLock {
  public:
-  explicit FolderLock(const std::filesystem::path& folder);
+  FolderLock(const std::filesystem::path& folder, std::chrono::milliseconds patience);
   ~FolderLock();
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;

@@ -19,8 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using namespace std::chrono_literals;
+using testing::AllOf;
 using Testing::BuildZip;
+using testing::Ge;
 using testing::HasSubstr;
+using testing::Lt;
 using Testing::Rows;
 using testing::ThrowsMessage;
 using testing::UnorderedElementsAre;
@@ -79,6 +83,11 @@ TEST_F(Files, AreCreatedEmptyOnlyWhereNoneIs) {
   EXPECT_FALSE(CreateEmptyFile(path));
   EXPECT_EQ(ReadFileBytes(path), "written meanwhile");
   EXPECT_THROW(CreateEmptyFile(folder_ / "missing/a"), FileNotFoundError);
+
+  fs::create_symlink("b", folder_ / "link");
+  EXPECT_TRUE(CreateEmptyFile(folder_ / "link", FileAccess::OwnerOnly)) << "a link to nothing";
+  EXPECT_EQ(fs::status(folder_ / "b").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_FALSE(CreateEmptyFile(folder_ / "link"));
 }
 
 // Whoever else takes the lock, in this process or another, takes it as this does.
@@ -90,11 +99,14 @@ TEST_F(Files, AreLockedByFolderUntilTheLockIsLetGo) {
     return !refused;
   };
   {
-    const FolderLock lock(folder_.Path());
+    const FolderLock lock(folder_.Path(), 1s);
     EXPECT_FALSE(taken_by_another());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(FolderLock(folder_.Path(), 50ms), IoError);
+    EXPECT_THAT(std::chrono::steady_clock::now() - start, AllOf(Ge(50ms), Lt(1s))) << "waited its patience";
   }
   EXPECT_TRUE(taken_by_another());
-  EXPECT_THROW(FolderLock(folder_ / "missing"), FileNotFoundError);
+  EXPECT_THROW(FolderLock(folder_ / "missing", 1s), FileNotFoundError);
 }
 
 TEST(Paths, AreInsideAFolderByTheirComponents) {

@@ -1,8 +1,12 @@
 #include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <functional>
 
 #include <gmock/gmock.h>
 
 #include "base/files.h"
+#include "base/text.h"
 #include "faults/victim.h"
 #include "platform/storage/preferences.h"
 
@@ -10,34 +14,234 @@ namespace Tavimor::Testing {
 namespace {
 
 namespace fs = std::filesystem;
+using std::chrono::steady_clock;
 
-// A process that still has a removed store open keeps using the journal and the index that were beside it. A fresh
-// store that took them up would write its journal by that index, where its own recovery does not look: after a kill,
-// what it wrote would be gone.
-TEST(DamagedPreferences, KeepWhatTheFreshStoreWritesWhileAnotherProcessStillHoldsTheRemovedFile) {
-  TestRuntime runtime;
-  const fs::path folder = runtime->Folders().Internal;
-  const fs::path store = folder / "preferences.db";
-  const fs::path aside = folder / "preferences.db.damaged-20240315T040000Z";
-  // Past its first page: the other process opens the store, reads its journal into its index, and never meets the
-  // damage.
-  KillAndDamageThePreferences(runtime, 4096);
-  fs::create_directory(aside);  // refuses the move, for root too
+constexpr const char* kAside = "preferences.db.damaged-20240315T040000Z";
+
+/// Where the damage lies. Only a statement that reads the last page meets it there: the keys "a" to "language" lie on
+/// the first pages, and "more 99" on the last.
+enum class Damaged { Header, LastPage };
+
+/// Writes the preferences over several pages, with nothing left in the journal, and damages them in place.
+void WriteAndDamage(TestRuntime& runtime, Damaged damaged) {
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  Preferences::Instance().SetString("language", "Japanese");
+  for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
+  runtime.Shutdown();
+  std::string bytes = ReadFileBytes(store);
+  std::fill(bytes.begin() + (damaged == Damaged::Header ? 0 : static_cast<ptrdiff_t>(bytes.size()) - 4096), bytes.end(),
+            'x');
+  std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
+}
+
+/// Starts each in the role, and lets them open the preferences together once all are ready.
+std::vector<std::unique_ptr<Victim>> StartTogether(TestRuntime& runtime, const std::vector<std::string>& roles) {
+  std::vector<std::unique_ptr<Victim>> victims;
+  for (const std::string& role : roles) {
+    runtime.Restart();
+    victims.push_back(std::make_unique<Victim>(runtime, role));
+  }
+  for (const auto& victim : victims)
+    victim->WaitUntil([&] { return std::ranges::count(victim->Reports(), Victim::kReady) > 0; });
   runtime.Restart();
+  ReplaceFile(runtime->Folders().Internal / Victim::kGo, "");
+  return victims;
+}
 
+std::string LastReport(const Victim& victim) {
+  const auto reports = victim.Reports();
+  return reports.empty() ? "" : reports.back();
+}
+
+/// The copies of damaged stores beside the store, without their journals.
+std::vector<std::string> Copies(const fs::path& folder) {
+  std::vector<std::string> copies;
+  for (const auto& file : fs::directory_iterator(folder)) {
+    const std::string name = file.path().filename();
+    if (Contains(name, "damaged") && !name.ends_with("-wal")) copies.push_back(name);
+  }
+  return copies;
+}
+
+int64_t Milliseconds(steady_clock::duration length) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(length).count();
+}
+
+// SQLite waits 5 s for a lock. No step may wait that long where nothing is stopped.
+constexpr int64_t kQuick = 2500;
+
+void ExpectStartedQuickly(Victim& starter) {
+  starter.WaitUntil(
+      [&] { return LastReport(starter).starts_with("started") || LastReport(starter).starts_with("failed"); });
+  const std::string report = LastReport(starter);
+  EXPECT_TRUE(report.starts_with("started")) << report;
+  if (report.starts_with("started"))
+    EXPECT_LT(std::stoll(report.substr(std::string_view("started ").size())), kQuick) << "no wait for the time-out";
+}
+
+void ExpectWithinTheBound(const std::function<void()>& step) {
+  const auto start = steady_clock::now();
+  step();
+  EXPECT_LT(Milliseconds(steady_clock::now() - start), 5000 + 1500) << "waits 5 s at most";
+}
+
+TEST(DamagedPreferences, KeepEveryWriteThatReturnedAfterTheRepairWhileOtherProcessesWrite) {
+  TestRuntime runtime;
+  WriteAndDamage(runtime, Damaged::LastPage);
+  auto writers = StartTogether(runtime, {std::string(Victim::kWriter) + "a", std::string(Victim::kWriter) + "b"});
+  runtime.Restart();
+  for (const auto& writer : writers) writer->WaitUntil([&] { return writer->Reports().size() > 10; });
+
+  // This process or a writer meets the damage, whichever reads the last page first. Once this read has given its
+  // fallback, the store has been made empty.
+  EXPECT_EQ(Preferences::Instance().GetString("more 99", "fallback"), "fallback");
+  Preferences::Instance().SetString("language", "Korean");
+  std::vector<size_t> repaired;
+  for (const auto& writer : writers) repaired.push_back(writer->Reports().size());
+  for (size_t i = 0; i < writers.size(); ++i)
+    writers[i]->WaitUntil([&] { return writers[i]->Reports().size() > repaired[i] + 50; });
+  std::vector<int> written;
+  for (const auto& writer : writers) {
+    writer->KillAfter({});
+    const auto reports = writer->Reports();
+    const auto last = std::ranges::find_if(reports.rbegin(), reports.rend(),
+                                           [](const std::string& report) { return report.starts_with("wrote "); });
+    written.push_back(std::stoi(last->substr(std::string_view("wrote ").size())));
+    EXPECT_THAT(reports, testing::Not(testing::Contains(testing::StartsWith("failed"))));
+  }
+  Kill(runtime);
+
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+  EXPECT_GE(Preferences::Instance().GetInt("a"), written[0]);
+  EXPECT_GE(Preferences::Instance().GetInt("b"), written[1]);
+  EXPECT_EQ(Preferences::Instance().GetString("more 0", "gone"), "gone");
+  EXPECT_THAT(Copies(runtime->Folders().Internal), testing::ElementsAre(kAside));
+}
+
+TEST(DamagedPreferences, AreRepairedOnceWhereTwoProcessesMeetTheDamageTogether) {
+  for (const Damaged damaged : {Damaged::Header, Damaged::LastPage}) {
+    SCOPED_TRACE(damaged == Damaged::Header ? "header" : "last page");
+    TestRuntime runtime;
+    WriteAndDamage(runtime, damaged);
+    // A read of the last page meets its damage; opening the store meets the header's.
+    const auto starters =
+        StartTogether(runtime, {std::string(Victim::kReader) + "more 99", std::string(Victim::kReader) + "more 98"});
+    for (const auto& starter : starters)
+      starter->WaitUntil([&] { return std::ranges::count(starter->Reports(), "read ") > 0; });
+    runtime.Restart();
+    Preferences::Instance().SetString("language", "Korean");
+    for (const auto& starter : starters) starter->KillAfter({});
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+    EXPECT_THAT(Copies(runtime->Folders().Internal), testing::ElementsAre(kAside));
+    EXPECT_EQ(runtime.Log().Count("a fresh store begins"), 0) << "repaired by another process";
+  }
+}
+
+TEST(DamagedPreferences, KeepWhatTheFirstRepairerWroteWhereTwoProcessesStartOnTheSameDamage) {
+  TestRuntime runtime;
+  WriteAndDamage(runtime, Damaged::Header);
+  const auto starters =
+      StartTogether(runtime, {std::string(Victim::kStarter) + "a", std::string(Victim::kStarter) + "b"});
+  for (const auto& starter : starters) {
+    ExpectStartedQuickly(*starter);
+    starter->KillAfter({});
+  }
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetInt("a"), 1);
+  EXPECT_EQ(Preferences::Instance().GetInt("b"), 1);
+  EXPECT_THAT(Copies(runtime->Folders().Internal), testing::ElementsAre(kAside));
+}
+
+TEST(FreshPreferences, AreSetUpOnceWhereSeveralProcessesStartTogether) {
+  for (int round = 0; round < 10; ++round) {
+    SCOPED_TRACE(round);
+    TestRuntime runtime;
+    const auto starters =
+        StartTogether(runtime, {std::string(Victim::kStarter) + "a", std::string(Victim::kStarter) + "b",
+                                std::string(Victim::kStarter) + "c"});
+    for (const auto& starter : starters) ExpectStartedQuickly(*starter);
+    runtime.Restart();
+    for (const char* key : {"a", "b", "c"}) EXPECT_EQ(Preferences::Instance().GetInt(key), 1) << key;
+  }
+}
+
+// A process that only reads never opens the store again, and needs not: the store stays the one file.
+TEST(DamagedPreferences, ShowAProcessThatOnlyReadsWhatIsWrittenAfterTheRepair) {
+  TestRuntime runtime;
+  WriteAndDamage(runtime, Damaged::LastPage);
+  const auto readers = StartTogether(runtime, {std::string(Victim::kReader) + "b"});
+  Victim& reader = *readers.front();
+  reader.WaitUntil([&] { return std::ranges::count(reader.Reports(), "read ") > 0; });
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("more 99", "fallback"), "fallback");
+  EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
+  Preferences::Instance().SetString("b", "after the repair");
+  reader.WaitUntil([&] { return std::ranges::count(reader.Reports(), "read after the repair") > 0; });
+}
+
+// The lock of the check and the repair is held by a process that has stopped: a debugger, job control, or the system's
+// freezer of cached processes.
+TEST(DamagedPreferences, StartWithinTheirBoundWhileAStoppedProcessHoldsTheRepairLock) {
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed" : "continued");
+    TestRuntime runtime;
+    WriteAndDamage(runtime, Damaged::Header);
+    runtime.Restart();
+    Victim locker(runtime, Victim::kLocker);
+    locker.WaitUntil([&] { return std::ranges::count(locker.Reports(), Victim::kLocked) > 0; });
+    runtime.Restart();
+    runtime.Log().Clear();
+
+    // Opening, and each use, try again.
+    ExpectWithinTheBound([] { Preferences::Instance(); });
+    ExpectWithinTheBound([] { EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback"); });
+    ExpectWithinTheBound([] { EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError); });
+    EXPECT_TRUE(runtime.Log().Contains("cannot be set aside"));
+    EXPECT_TRUE(FileExists(runtime->Folders().Internal / "preferences.db"));
+    EXPECT_THAT(Copies(runtime->Folders().Internal), testing::IsEmpty());
+
+    if (killed) {
+      locker.KillAfter({});
+    } else {
+      kill(locker.Id(), SIGCONT);
+      locker.WaitUntil([&] { return std::ranges::count(locker.Reports(), Victim::kReleased) > 0; });
+    }
+    const auto start = steady_clock::now();
+    Preferences::Instance().SetString("language", "Korean");
+    EXPECT_LT(Milliseconds(steady_clock::now() - start), kQuick);
+    EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+    EXPECT_THAT(Copies(runtime->Folders().Internal), testing::ElementsAre(kAside));
+  }
+}
+
+// A connection in WAL mode keeps a lock on the store while it is open, even idle, and SQLite cannot empty a store whose
+// header is damaged while another has it. That process goes on with its own view of the store, through its journal.
+TEST(DamagedPreferences, AreRepairedOnceAnotherProcessLetsGoOfAStoreWithADamagedHeader) {
+  TestRuntime runtime;
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  Preferences::Instance().SetString("language", "Japanese");
   {
     Victim holder(runtime, Victim::kHolder);
     holder.WaitUntil([&] { return std::ranges::count(holder.Reports(), Victim::kHolding) > 0; });
+    std::string bytes = ReadFileBytes(store);
+    std::fill(bytes.begin(), bytes.begin() + 100, 'x');
+    std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
     runtime.Restart();
-    EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
-    fs::remove(aside);
-    fs::remove(store);
-    EXPECT_NO_THROW(Preferences::Instance().SetString("language", "Korean"));
+    ExpectWithinTheBound([] { Preferences::Instance(); });
+    ExpectWithinTheBound([] { EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback"); });
     EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::ElementsAre(testing::HasSubstr("cannot be set aside")));
-    Kill(runtime);
+    EXPECT_THAT(Copies(runtime->Folders().Internal), testing::IsEmpty()) << "none left while it is not emptied";
+    holder.KillAfter({});
   }
+  Preferences::Instance().SetString("language", "Korean");
+  EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
   runtime.Restart();
   EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+  EXPECT_THAT(Copies(runtime->Folders().Internal), testing::ElementsAre(kAside));
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(FullDiskAtStart, ReadsThePreferencesAndWritesThemAgainOnceThereIsRoom) {
   }
 }
 
-TEST(FullDiskAtStart, SetsADamagedStoreAsideWithItsJournalOrLeavesBothUntilTheyCanBeMoved) {
+TEST(FullDiskAtStart, CopiesADamagedStoreAsideWithItsJournalOnceThereIsRoomAndLeavesBothAsTheyWereUntilThen) {
   const std::string aside = "preferences.db.damaged-20240315T040000Z";
   for (const auto& [from, write, taken] : Rows<size_t, bool, std::string>{{4096, false, ""},
                                                                           {4096, true, ""},
@@ -221,18 +221,19 @@ TEST(FullDiskAtStart, SetsADamagedStoreAsideWithItsJournalOrLeavesBothUntilTheyC
         if (!write) EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
       }
       EXPECT_EQ(runtime.Log().Contains("keeps them to itself"), from != 0);
-      if (taken.empty()) {
-        EXPECT_TRUE(when_set_aside);
-      } else {
-        EXPECT_FALSE(when_set_aside);
-        EXPECT_TRUE(ReadFileBytes(store) == bytes) << "both left as they were";
-        EXPECT_TRUE(ReadFileBytes(beside("-wal")) == journal);
-        EXPECT_EQ(runtime.Log().Count("cannot be set aside"), 1);
-      }
     }
+    // No copy can be made on a full disk, and none where its name is taken.
+    if (!taken.empty()) EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
+    EXPECT_FALSE(when_set_aside);
+    EXPECT_TRUE(ReadFileBytes(store) == bytes) << "both left as they were";
+    EXPECT_TRUE(ReadFileBytes(beside("-wal")) == journal);
+    EXPECT_FALSE(FileExists(folder / aside));
+    EXPECT_EQ(runtime.Log().Count("cannot be set aside"), 1);
     if (!taken.empty()) fs::remove(folder / taken);
     Preferences::Instance().SetString("language", "Korean");
-    EXPECT_EQ(when_set_aside, (std::set<std::string>{aside, aside + "-wal"})) << "no stale journal or index";
+    EXPECT_EQ(when_set_aside, (std::set<std::string>{"preferences.db", "preferences.db-wal", "preferences.db-shm",
+                                                     aside, aside + "-wal"}))
+        << "the store stays in place, and one copy lies beside it";
     EXPECT_TRUE(ReadFileBytes(folder / aside) == bytes);
     EXPECT_TRUE(ReadFileBytes(folder / (aside + "-wal")) == journal);
     EXPECT_EQ(runtime.Log().Count("a fresh store begins"), 1) << "the fresh one stays";

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -100,6 +101,56 @@ void Record(const Order& order) {
   for (;;) pause();
 }
 
+// Every process waits for the same moment, so that they open the preferences together.
+[[noreturn]] void PlayThePreferences(TestRuntime& runtime, const fs::path& folder, std::string_view role,
+                                     const std::string& key) {
+  TakeOverFromTest(runtime, folder);
+  Report(Victim::kReady);
+  while (!FileExists(runtime->Folders().Internal / Victim::kGo)) std::this_thread::sleep_for(100us);
+  const auto start = steady_clock::now();
+  if (role == Victim::kWriter) {
+    for (int n = 1;; ++n) {
+      try {
+        Preferences::Instance().SetInt(key, n);
+        Report(fmt::format("wrote {}", n));
+      } catch (const IoError& failure) {
+        Report(fmt::format("failed {}", failure.what()));
+      }
+      // SQLite's wait for a lock polls, so that writers without a pause could keep another out past its time-out.
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+  if (role == Victim::kReader) {
+    for (std::optional<std::string> last;;) {
+      const std::string text = Preferences::Instance().GetString(key);
+      if (text != last) Report(fmt::format("read {}", text));
+      last = text;
+    }
+  }
+  try {
+    Preferences::Instance().SetInt(key, 1);
+    Report(fmt::format("started {}",
+                       std::chrono::duration_cast<std::chrono::milliseconds>(steady_clock::now() - start).count()));
+  } catch (const IoError& failure) {
+    Report(fmt::format("failed {}", failure.what()));
+  }
+  for (;;) pause();
+}
+
+[[noreturn]] void Lock(TestRuntime& runtime, const fs::path& folder) {
+  TakeOverFromTest(runtime, folder);
+  // The system sends a hang-up to the stopped processes of a group that is left without a parent outside it, as the
+  // test's own may be whenever another process of it ends. One of its own has the test for a parent.
+  setpgid(0, 0);
+  {
+    const FolderLock lock(runtime->Folders().Internal, 1s);
+    Report(Victim::kLocked);
+    std::raise(SIGSTOP);
+  }
+  Report(Victim::kReleased);
+  for (;;) pause();
+}
+
 }  // namespace
 
 Victim::Victim(TestRuntime& runtime, const std::string& role) {
@@ -161,12 +212,19 @@ void KillAndDamageThePreferences(TestRuntime& runtime, size_t from) {
 }
 
 void Victim::PlayIfAsked(const std::vector<std::string>& arguments) {
-  if (arguments.size() != 2 || (arguments[0] != kUpdater && arguments[0] != kBuyer && arguments[0] != kHolder)) return;
+  if (arguments.size() != 2) return;
+  const std::string& role = arguments[0];
+  const size_t named = role.find('=');
+  const std::string name = role.substr(0, named == role.npos ? role.size() : named + 1);
+  const std::set<std::string> roles{kUpdater, kBuyer, kHolder, kLocker, kWriter, kReader, kStarter};
+  if (!roles.contains(name)) return;
   const fs::path folder = arguments[1];
   setenv("TMPDIR", folder.c_str(), 1);  // a killed process removes no folder of its own
   TestRuntime runtime;
-  if (arguments[0] == kUpdater) Update(runtime, folder);
-  if (arguments[0] == kHolder) Hold(runtime, folder);
+  if (name == kUpdater) Update(runtime, folder);
+  if (name == kHolder) Hold(runtime, folder);
+  if (name == kLocker) Lock(runtime, folder);
+  if (named != role.npos) PlayThePreferences(runtime, folder, name, role.substr(named + 1));
   Buy(runtime, folder);
 }
 

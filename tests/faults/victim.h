@@ -33,6 +33,24 @@ class Victim {
   static constexpr const char* kHolder = "--holder";
   static constexpr const char* kHolding = "holding";
 
+  /// These play the preferences, at the key that follows the role's name. Each reports kReady, waits until a file named
+  /// kGo is in the internal folder, and then opens the preferences and:
+  /// - writes 1, 2, 3… a millisecond apart, and reports "wrote N" once each has returned, or "failed WHY";
+  static constexpr const char* kWriter = "--writer=";
+  /// - reads the text again and again, and reports "read TEXT" each time that it changes, starting with "read " for a
+  ///   missing key;
+  static constexpr const char* kReader = "--reader=";
+  /// - writes 1 once, and reports "started MS", the milliseconds that opening and writing took, or "failed WHY".
+  static constexpr const char* kStarter = "--starter=";
+  static constexpr const char* kReady = "ready";
+  static constexpr const char* kGo = "go";
+
+  /// Takes the lock that the preferences take to check and repair the store in the internal folder, reports
+  /// `kLocked`, and stops itself. Once it goes on, it lets go of the lock and reports `kReleased`.
+  static constexpr const char* kLocker = "--locker";
+  static constexpr const char* kLocked = "locked";
+  static constexpr const char* kReleased = "released";
+
   /// Shuts `runtime` down first.
   Victim(TestRuntime& runtime, const std::string& role);
 
@@ -42,6 +60,7 @@ class Victim {
   std::chrono::nanoseconds WaitUntil(const std::function<bool()>& condition);
   /// Sends SIGKILL after `delay`. Throws if the process has ended in another way.
   void KillAfter(std::chrono::nanoseconds delay);
+  pid_t Id() const { return process_->Id(); }
 
   /// The other side: plays the role that the program's arguments name until it is killed. Returns if they name none.
   static void PlayIfAsked(const std::vector<std::string>& arguments);

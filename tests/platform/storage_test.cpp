@@ -6,6 +6,8 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -80,6 +82,12 @@ TEST(Preferences, ServeSeveralThreads) {
 
 enum class Damaged { Header, Table };
 
+ino_t Inode(const fs::path& file) {
+  struct stat status{};
+  stat(file.c_str(), &status);
+  return status.st_ino;
+}
+
 // The header and the schema are on the first page, of 4 KiB: with that one sound, the store opens, and only a
 // statement meets the damage. As on a disk, the file is damaged in place, and stays the same file.
 void Damage(const fs::path& store, Damaged damaged) {
@@ -126,7 +134,8 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
         }
         EXPECT_TRUE(ReadFileBytes(store) == damage) << "left in place";
         EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
-                    testing::ElementsAre(testing::HasSubstr("and cannot be set aside: Is a directory")))
+                    testing::ElementsAre(testing::AllOf(testing::HasSubstr("and cannot be set aside"),
+                                                        testing::HasSubstr("Is a directory"))))
             << "once";
         fs::remove(folder / aside);
         runtime.Log().Clear();
@@ -145,111 +154,71 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
   }
 }
 
-// Another process on the same file is another store over it, with a connection of its own.
-TEST(Preferences, SetAsideOnlyTheFileThatWasFoundDamaged) {
-  // After this process has met the damage, the damaged file is removed, alone or with its folder, or another process
-  // sets it aside and begins a fresh store. The damage in the table is met by a connection that was opened before that.
-  // Once nothing holds a removed file, the system may give its number to the fresh store's.
-  enum class Then { Removed, RemovedOnceAnotherMetItToo, SetAsideByAnother, RemovedWithItsFolder };
-  for (const auto& [damaged, refused, then] :
-       Testing::Rows<Damaged, bool, Then>{{Damaged::Header, true, Then::Removed},
-                                          {Damaged::Header, true, Then::RemovedOnceAnotherMetItToo},
-                                          {Damaged::Header, true, Then::SetAsideByAnother},
-                                          {Damaged::Header, true, Then::RemovedWithItsFolder},
-                                          {Damaged::Table, false, Then::SetAsideByAnother}}) {
-    SCOPED_TRACE(fmt::format("damage in the {}, {}, then {}", damaged == Damaged::Header ? "header" : "table",
-                             refused ? "refused" : "allowed",
-                             std::array{"removed", "removed once another met it too", "set aside by another",
-                                        "removed with its folder"}[static_cast<size_t>(then)]));
-    TestRuntime runtime;
-    const fs::path folder = runtime->Folders().Internal;
-    const fs::path store = folder / "preferences.db";
-    const fs::path aside = folder / "preferences.db.damaged-20240315T040000Z";
-    Preferences::Instance().SetString("language", "Japanese");
-    runtime.Shutdown();
-    Damage(store, damaged);
-    const std::string damage = ReadFileBytes(store);
-    if (refused) fs::create_directory(aside);
-    runtime.Restart();
-    runtime.Log().Clear();
-    Preferences& preferences = Preferences::Instance();
-    std::optional<Preferences> other;
-    if (refused) {
-      EXPECT_EQ(preferences.GetString("language", "fallback"), "fallback");
-      EXPECT_THROW(preferences.SetString("language", "Korean"), IoError);
-      if (then == Then::RemovedOnceAnotherMetItToo) {
-        other.emplace(store);
-        EXPECT_EQ(other->GetString("language", "fallback"), "fallback");
-      }
-      fs::remove(aside);
-    }
+// The store stays the file that it is, and another connection that had it open goes on with it.
+TEST(Preferences, MakeADamagedStoreEmptyInPlaceForEveryConnection) {
+  TestRuntime runtime;
+  const fs::path folder = runtime->Folders().Internal;
+  const fs::path store = folder / "preferences.db";
+  Preferences::Instance().SetString("language", "Japanese");
+  runtime.Restart();
+  // Both have read only the first page, which holds the schema.
+  Preferences::Instance();
+  Preferences other(store);
+  const ino_t inode = Inode(store);
+  Damage(store, Damaged::Table);
+  runtime.Log().Clear();
 
-    if (then == Then::SetAsideByAnother) {
-      other.emplace(store);
-      EXPECT_EQ(other->GetString("language", "fallback"), "fallback");
-      other->SetString("other", "first");
-      EXPECT_TRUE(ReadFileBytes(aside) == damage);
-    } else if (then == Then::RemovedWithItsFolder) {
-      fs::remove_all(folder);
+  EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+  Preferences::Instance().SetString("first", "kept");
+  EXPECT_EQ(other.GetString("language", "fallback"), "fallback");
+  EXPECT_EQ(other.GetString("first"), "kept");
+  other.SetString("second", "kept too");
+  EXPECT_EQ(Preferences::Instance().GetString("second"), "kept too");
+  EXPECT_EQ(runtime.Log().Count("a fresh store begins"), 1);
+  EXPECT_EQ(Inode(store), inode) << "the same file";
+  EXPECT_TRUE(FileExists(folder / "preferences.db.damaged-20240315T040000Z"));
+  EXPECT_FALSE(FileExists(folder / "preferences.db.damaged-20240315T040000Z-2"));
+}
+
+// Another connection made the store empty, and has yet to set it up again.
+TEST(Preferences, SetUpAStoreThatAnotherConnectionHasMadeEmpty) {
+  for (const auto& [writes, schema_changed] :
+       Testing::Rows<bool, bool>{{false, false}, {true, false}, {false, true}, {true, true}}) {
+    SCOPED_TRACE(fmt::format("{}, schema {}", writes ? "a write" : "a read", schema_changed ? "changed" : "as it was"));
+    const TempFolder folder;
+    Preferences preferences(folder / "preferences.db");
+    preferences.SetString("language", "Japanese");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "preferences.db").c_str(), &other), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    // A connection that reads the schema anew finds no table; one that goes by the schema it read before finds no page.
+    if (schema_changed) {
+      EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE other (a); DROP TABLE other", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    if (writes) {
+      EXPECT_NO_THROW(preferences.SetString("language", "Korean"));
+      EXPECT_EQ(preferences.GetString("language"), "Korean");
     } else {
-      fs::remove(store);
+      EXPECT_EQ(preferences.GetString("language", "fallback"), "fallback");
     }
-    EXPECT_NO_THROW(preferences.SetString("language", "Korean"));
-    if (other) {
-      if (then == Then::SetAsideByAnother) EXPECT_EQ(preferences.GetString("other"), "first");
-      EXPECT_EQ(other->GetString("language"), "Korean") << "one store for both";
-      EXPECT_NO_THROW(other->SetString("other", "later"));
-      EXPECT_EQ(preferences.GetString("other"), "later");
-      other.reset();
-    }
-    std::vector<testing::Matcher<std::string>> errors;
-    if (refused) errors.push_back(testing::HasSubstr("cannot be set aside"));
-    if (then == Then::RemovedOnceAnotherMetItToo) errors.push_back(testing::HasSubstr("cannot be set aside"));
-    if (then == Then::SetAsideByAnother) errors.push_back(testing::HasSubstr("a fresh store begins"));
-    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::ElementsAreArray(errors));
-
-    runtime.Restart();
-    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
-    const bool alone = then == Then::Removed || then == Then::RemovedWithItsFolder;
-    EXPECT_EQ(Preferences::Instance().GetString("other", "none"), alone ? "none" : "later");
-    std::set<std::string> set_aside;  // with or without their journal
-    for (const auto& file : fs::directory_iterator(folder)) {
-      const std::string name = file.path().filename();
-      if (Contains(name, "damaged") && !name.ends_with("-wal")) set_aside.insert(name);
-    }
-    EXPECT_EQ(set_aside,
-              then == Then::SetAsideByAnother ? std::set<std::string>{aside.filename()} : std::set<std::string>{});
-    ExpectOwnerOnlyFiles(folder);
+    sqlite3_close(other);
+    EXPECT_FALSE(FileExists(folder / "preferences.db.damaged-20240315T040000Z")) << "nothing damaged";
   }
 }
 
-// A store that is open when its file is set aside by another process, which met damage that this one did not, or is
-// removed, writes to the file at the path: what it wrote to the old one would be lost at the next start.
-TEST(Preferences, FollowTheirFileWhenItIsSetAsideOrRemovedWhileOpen) {
-  for (const bool removed : {false, true}) {
-    SCOPED_TRACE(removed ? "removed" : "set aside by another");
-    TestRuntime runtime;
-    const fs::path store = runtime->Folders().Internal / "preferences.db";
-    const auto beside = [](fs::path file, std::string_view suffix) { return file += suffix; };
-    Preferences& preferences = Preferences::Instance();
-    preferences.SetString("language", "Japanese");
-    if (removed) {
-      fs::remove(store);
-    } else {
-      // As the other process does it.
-      const fs::path aside = fs::path(store) += ".damaged-20240315T040000Z";
-      fs::rename(beside(store, "-wal"), beside(aside, "-wal"));
-      fs::rename(store, aside);
-      fs::remove(beside(store, "-shm"));
-      Preferences(store).SetString("other", "first");
-    }
-    preferences.SetString("language", "Korean");
-    EXPECT_EQ(preferences.GetString("other", "none"), removed ? "none" : "first");
-    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::IsEmpty());
-    runtime.Restart();
-    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
-    EXPECT_EQ(Preferences::Instance().GetString("other", "none"), removed ? "none" : "first");
-  }
+// A link that leads to no file, which SQLite alone would not create.
+TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
+  TestRuntime runtime;
+  const fs::path folder = runtime->Folders().Internal;
+  fs::create_directories(folder);
+  fs::create_symlink("elsewhere.db", folder / "preferences.db");
+  Preferences::Instance().SetString("language", "Korean");
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+  EXPECT_TRUE(FileExists(folder / "elsewhere.db"));
+  EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::IsEmpty());
 }
 
 TEST(PreferencesDeathTest, KeepWhatWasWrittenJustBeforeAKill) {

@@ -1,16 +1,15 @@
 #include "platform/storage/preferences.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <variant>
+#include <vector>
 
-#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <fmt/core.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "base/files.h"
 #include "platform/runtime/log.h"
@@ -19,13 +18,21 @@
 namespace Tavimor {
 namespace {
 
-// The value column has no type, so that SQLite keeps the text "007" apart from the number 7. Deleted entries are
-// overwritten because they hold session tokens.
-constexpr const char* kSetUp = R"(
-  PRAGMA busy_timeout = 5000;
-  PRAGMA journal_mode = WAL;
+namespace fs = std::filesystem;
+
+// How long SQLite waits for a lock on the store, and so also another process of the app that checks or repairs it.
+constexpr std::chrono::milliseconds kPatience{5000};
+
+// What each connection sets for itself, once it can read the store. Deleted entries are overwritten because they hold
+// session tokens.
+constexpr const char* kConnect = R"(
   PRAGMA synchronous = FULL;
   PRAGMA secure_delete = ON;
+)";
+// What the file keeps, set once for every process. The value column has no type, so that SQLite keeps the text "007"
+// apart from the number 7.
+constexpr const char* kSetUp = R"(
+  PRAGMA journal_mode = WAL;
   CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value);
 )";
 constexpr const char* kSelect = "SELECT value FROM entries WHERE key = ?";
@@ -57,67 +64,29 @@ Cell FirstCell(sqlite3_stmt* row) {
   }
 }
 
-/// Tells one file from another, whatever path names it: a file keeps it through a rename, and another file at the same
-/// path has another.
-struct FileIdentity {
-  dev_t Device = 0;
-  ino_t Inode = 0;
-  bool operator==(const FileIdentity&) const = default;
-};
-
-/// Nothing where the path names no file; `error` says why where it cannot be known.
-std::optional<FileIdentity> IdentityAt(const std::filesystem::path& path, std::error_code& error) {
-  error.clear();
-  struct stat status{};
-  if (stat(path.c_str(), &status) == 0) return FileIdentity{status.st_dev, status.st_ino};
-  if (errno != ENOENT) error.assign(errno, std::generic_category());
-  return std::nullopt;
-}
-
-/// A file held by a descriptor that cannot read it, so that its identity stays its own: once nothing holds a file that
-/// has been deleted, the system may give its number to the next file it makes. Unlike a descriptor that reads, closing
-/// this one leaves the locks that SQLite holds on the same file in place.
-class HeldFile {
- public:
-  /// Nothing where the path names no file, or it cannot be held.
-  static std::optional<HeldFile> At(const std::filesystem::path& path) {
-    HeldFile file(open(path.c_str(), O_PATH | O_CLOEXEC));
-    struct stat status{};
-    if (file.descriptor_ < 0 || fstat(file.descriptor_, &status) != 0) return std::nullopt;
-    file.identity_ = {status.st_dev, status.st_ino};
-    return file;
-  }
-
-  HeldFile(HeldFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)), identity_(other.identity_) {}
-  HeldFile& operator=(HeldFile&& other) noexcept {
-    std::swap(descriptor_, other.descriptor_);
-    std::swap(identity_, other.identity_);
-    return *this;
-  }
-  ~HeldFile() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-
-  const FileIdentity& Identity() const { return identity_; }
-
- private:
-  explicit HeldFile(int descriptor) : descriptor_(descriptor) {}
-
-  int descriptor_;
-  FileIdentity identity_;
-};
-
 template <typename T>
 T ValueOr(std::optional<Cell> cell, T fallback) {
   T* value = cell ? std::get_if<T>(&*cell) : nullptr;
   return std::move(value ? *value : fallback);
 }
 
+bool IsDamage(int status) {
+  const int primary = status & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Where the index of the journal cannot be made or grown, as on a full disk. A lock that another process holds is no
+// such reason.
+bool LacksItsIndex(int status) {
+  const int primary = status & 0xff;
+  return primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN;
+}
+
 }  // namespace
 
 class Preferences::Database {
  public:
-  explicit Database(const std::filesystem::path& file) : file_(file) {
+  explicit Database(const fs::path& file) : file_(file) {
     const std::lock_guard lock(mutex_);
     Open();
   }
@@ -139,44 +108,54 @@ class Preferences::Database {
   enum class Mode { Shared, Alone, None };
 
   struct Failure : IoError {
-    Failure(const std::filesystem::path& file, int status)
+    Failure(const fs::path& file, int status)
         : IoError(fmt::format("Cannot use the preferences '{}': {}", file.native(), sqlite3_errstr(status))),
           Status(status) {}
     int Status;
   };
 
-  /// A file that was found damaged, and has yet to be set aside. It is the one that the connection had open, which
-  /// need not be the one that the path names now: another process may have set it aside itself, or someone removed
-  /// it. Nothing where it is not known which file the connection had.
-  struct Damage {
-    int Status;
-    std::optional<HeldFile> File;
-    bool Reported = false;
-  };
-
-  static bool IsDamage(int status) {
-    const int primary = status & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  std::optional<Cell> RunOpened(const char* sql, std::initializer_list<Parameter> parameters, bool writes) {
+    if (mode_ == Mode::None || (writes && mode_ == Mode::Alone)) Open();
+    for (bool again = false;; again = true) {
+      if (mode_ == Mode::None) {
+        if (writes) throw Failure(file_, unopened_);
+        return std::nullopt;
+      }
+      try {
+        return Step(sql, parameters);
+      } catch (const Failure& failure) {
+        if (again) throw;
+        if (IsDamage(failure.Status)) {
+          Repair(failure.Status, mode_);
+        } else if ((failure.Status & 0xff) == SQLITE_ERROR && !IsSetUp()) {
+          SetUp(mode_);  // another process has made it empty, and not yet set it up again
+        } else {
+          throw;
+        }
+      }
+    }
   }
 
-  // Opens the store the best way it can be opened now. A file that stays damaged, because it cannot be set aside, is
-  // not opened at all: it has nothing sound to give.
+  // Opens the store the best way it can be opened now, and repairs it where it proves damaged.
   void Open() {
-    Disconnect();
     mode_ = Mode::None;
     for (const Mode mode : {Mode::Shared, Mode::Alone}) {
       try {
-        ConnectUndamaged(mode);
+        Connect(mode);
+        if (!IsSetUp()) SetUp(mode);
         mode_ = mode;
         break;
       } catch (const Failure& failure) {
+        IsDamage(failure.Status) ? LetGo() : Disconnect();
         if (mode == Mode::Shared) unopened_ = failure.Status;
+        if (IsDamage(failure.Status)) {
+          if (!Repair(failure.Status, mode)) return;
+          break;
+        }
+        if (!LacksItsIndex(failure.Status)) break;
       }
-      if (damage_) break;
     }
-    if (damage_) {
-      unopened_ = damage_->Status;  // set-aside has said so
-    } else if (mode_ == Mode::Shared) {
+    if (mode_ == Mode::Shared) {
       if (std::exchange(degraded_, false)) Log::Info("The preferences '{}' are in full use again", file_.native());
     } else if (!std::exchange(degraded_, true)) {
       Log::Error("Cannot open the preferences '{}': {}. {}", file_.native(), sqlite3_errstr(unopened_),
@@ -185,138 +164,154 @@ class Preferences::Database {
     }
   }
 
-  // Connects, and where the file proves damaged, sets it aside and connects to a fresh store, once.
-  void ConnectUndamaged(Mode mode) {
-    for (bool fresh = false;; fresh = true) {
-      if (damage_ && !SetAside()) throw Failure(file_, damage_->Status);
-      try {
-        return Connect(mode);
-      } catch (const Failure& failure) {
-        if (fresh || !IsDamage(failure.Status)) throw;
-        damage_ = Damage{failure.Status, std::move(opened_)};
-      }
-    }
-  }
-
   void Connect(Mode mode) {
     Disconnect();
     try {
       CreateFolders(file_.parent_path());
-      // SQLite gives its journal the access rights of this file. It is created only where nothing is, and never
-      // between the steps of a set-aside, whose leftovers it would otherwise meet. What is left beside a file that is
-      // gone belongs to it, and would be taken for the fresh store's: a process that still has it open keeps using
-      // them.
-      if (!FileExists(file_)) {
-        const FolderLock lock(file_.parent_path());
-        if (!FileExists(file_)) {
-          RemoveFile(std::filesystem::path(file_) += "-wal");
-          RemoveFile(std::filesystem::path(file_) += "-shm");
-        }
-        CreateEmptyFile(file_, FileAccess::OwnerOnly);
-      }
+      // SQLite gives its journal the access rights of this file.
+      CreateEmptyFile(file_, FileAccess::OwnerOnly);
     } catch (const IoError&) {
       throw Failure(file_, SQLITE_CANTOPEN);
     }
-    // SQLite opens its file at once, and reads it later. Where the path names the held file after that too, it is the
-    // file that SQLite has; where the path changed meanwhile, which one SQLite has is not known.
-    auto held = HeldFile::At(file_);
     sqlite3* opened = nullptr;
     const int status = sqlite3_open_v2(file_.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     connection_.reset(opened);
     Check(status);
-    std::error_code error;
-    if (held && IdentityAt(file_, error) == held->Identity()) opened_ = std::move(held);
+    Check(sqlite3_busy_timeout(opened, static_cast<int>(kPatience.count())));
     // Only before the journal is first used does this keep its index in memory.
-    if (mode == Mode::Alone) Check(sqlite3_exec(opened, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr));
-    Check(sqlite3_exec(opened, kSetUp, nullptr, nullptr, nullptr));
+    if (mode == Mode::Alone) Execute("PRAGMA locking_mode = EXCLUSIVE");
+    Execute(kConnect);
   }
 
-  // Moves the damaged store and its journal aside, under a name that says so, and leaves their place to a fresh store.
-  // Where either cannot be moved, both stay where they are: a journal left beside a fresh store is lost. Returns
-  // whether the damage is done with: moved, or no longer at the path.
-  //
-  // Another process may set the same damage aside, and begin a fresh store, at any time. Whoever moves names in the
-  // folder, or creates the store, holds its lock meanwhile, so that the file checked here is the one moved, and the
-  // journal and index beside it are its own.
-  bool SetAside() {
-    namespace fs = std::filesystem;
-    Disconnect();
-    std::error_code error;
-    std::optional<FolderLock> lock;
-    try {
-      lock.emplace(file_.parent_path());
-    } catch (const FileNotFoundError&) {
-      return Forget("are no longer there, and a fresh store begins");  // nor is their folder
-    } catch (const IoError& failure) {
-      return Refused(failure.what());
-    }
-    const auto now_there = IdentityAt(file_, error);
-    if (error) return Refused(error.message());
-    if (!now_there) return Forget("are no longer there, and a fresh store begins");
-    // A file that is not known to be the damaged one is opened as any store is, and its own damage found again.
-    if (!damage_->File) return Forget("may have been replaced, and the file in their place is opened");
-    if (*now_there != damage_->File->Identity())
-      return Forget("have been replaced, and the file in their place is opened");
+  bool IsSetUp() {
+    return Step("SELECT 1 FROM sqlite_schema WHERE name = 'entries'", {}) &&
+           ValueOr(Step("PRAGMA journal_mode", {}), std::string()) == "wal";
+  }
 
+  // A fresh store is set up by one process at a time: SQLite answers several that change its journal mode at once with
+  // a lock that it does not wait for.
+  void SetUp(Mode mode) {
+    Disconnect();
+    const auto lock = LockStore();
+    Connect(mode);
+    if (!IsSetUp()) Execute(kSetUp);
+  }
+
+  // Copies the damaged store and its journal beside it, under a name that says so, and makes it empty in place. Every
+  // process goes on with the one file, so none has anything to follow. Where the copy cannot be made, nothing is
+  // emptied. Gives whether the store is sound now.
+  bool Repair(int damage, Mode mode) {
+    LetGo();  // never keeps another's repair waiting
+    try {
+      // Another process that met the same damage may have repaired it already, and written to it since.
+      const auto lock = LockStore();
+      if (IsDamaged(mode)) {
+        const std::vector<fs::path> copies = CopyAside();
+        try {
+          Reset();
+        } catch (const Failure&) {
+          RemoveCopies(copies);
+          throw;
+        }
+        Log::Error("The preferences '{}' are damaged ({}). They are kept as '{}', and a fresh store begins.",
+                   file_.native(), sqlite3_errstr(damage), copies.front().filename().native());
+        Execute(kConnect);
+      }
+      if (!IsSetUp()) Execute(kSetUp);
+      mode_ = mode;
+      unrepaired_reported_ = false;
+      return true;
+    } catch (const IoError& failure) {
+      LetGo();
+      mode_ = Mode::None;
+      unopened_ = damage;
+      // Each use of the store tries again, and this is said only the first time.
+      if (!std::exchange(unrepaired_reported_, true)) {
+        Log::Error(
+            "The preferences '{}' are damaged ({}), and cannot be set aside: {}. Each read gives its default, "
+            "and each write fails, until they can be.",
+            file_.native(), sqlite3_errstr(damage), failure.what());
+      }
+      return false;
+    }
+  }
+
+  // Connects, and looks at every page.
+  bool IsDamaged(Mode mode) {
+    try {
+      Connect(mode);
+      return ValueOr(Step("PRAGMA quick_check", {}), std::string()) != "ok";
+    } catch (const Failure& failure) {
+      if (IsDamage(failure.Status)) return true;
+      throw;
+    }
+  }
+
+  // Gives the copies, the store's first.
+  std::vector<fs::path> CopyAside() const {
     const Runtime* runtime = Runtime::TryCurrent();
     const auto now = std::chrono::floor<std::chrono::seconds>(runtime ? runtime->Clock().WallTime()
                                                                       : std::chrono::system_clock::now());
     const std::string mark = fmt::format(".damaged-{:%Y%m%dT%H%M%SZ}", now);
     fs::path aside = fs::path(file_) += mark;
     for (int count = 2; FileExists(aside); ++count) aside = fs::path(file_) += fmt::format("{}-{}", mark, count);
-    const auto journal = [](fs::path store) { return store += "-wal"; };
-
-    fs::rename(journal(file_), journal(aside), error);
-    const bool journal_moved = !error;
-    if (error == std::errc::no_such_file_or_directory) error.clear();
-    if (!error) {
-      fs::rename(file_, aside, error);
-      std::error_code ignored;
-      if (error && journal_moved) fs::rename(journal(aside), journal(file_), ignored);
-    }
-    if (error) return Refused(error.message());
-    // The index is rebuilt from a store and its journal.
-    fs::remove(fs::path(file_) += "-shm", error);
-    Log::Error("The preferences '{}' are damaged ({}). They are kept as '{}', and a fresh store begins.",
-               file_.native(), sqlite3_errstr(damage_->Status), aside.filename().native());
-    damage_.reset();
-    return true;
-  }
-
-  bool Refused(std::string_view reason) {
-    // Each use of the store tries again, and this is said only the first time.
-    if (!std::exchange(damage_->Reported, true)) {
-      Log::Error(
-          "The preferences '{}' are damaged ({}), and cannot be set aside: {}. Each read gives its default, "
-          "and each write fails, until they can be.",
-          file_.native(), sqlite3_errstr(damage_->Status), reason);
-    }
-    return false;
-  }
-
-  bool Forget(std::string_view what) {
-    Log::Info("The damaged preferences '{}' {}.", file_.native(), what);
-    damage_.reset();
-    return true;
-  }
-
-  std::optional<Cell> RunOpened(const char* sql, std::initializer_list<Parameter> parameters, bool writes) {
-    if (mode_ == Mode::None || (writes && mode_ == Mode::Alone)) Open();
-    for (bool fresh = false;; fresh = true) {
-      if (mode_ == Mode::None) {
-        if (writes) throw Failure(file_, unopened_);
-        return std::nullopt;
+    std::vector<fs::path> copies{aside};
+    CopyStore(aside);
+    try {
+      // SQLite holds no lock on the journal itself.
+      if (FileExists(Journal(file_))) {
+        FileReplacement copy(Journal(aside), FileAccess::OwnerOnly);
+        ReadFileInPieces(Journal(file_), [&](std::string_view piece) { copy.Write(piece); });
+        copy.Commit();
+        copies.push_back(Journal(aside));
       }
-      try {
-        auto cell = Step(sql, parameters);
-        // A write to a file that has left the path, before it or while it went, is lost: it is written again to the
-        // file that is there now. Each write leaves the same store when it is done twice.
-        if (!writes || fresh || !Moved()) return cell;
-      } catch (const Failure& failure) {
-        if (fresh || !IsDamage(failure.Status)) throw;
-        damage_ = Damage{failure.Status, std::move(opened_)};
-      }
-      Open();
+    } catch (const IoError&) {
+      RemoveCopies(copies);
+      throw;
+    }
+    return copies;
+  }
+
+  // Read through the connection's own file: closing another descriptor of it would let go of the locks that SQLite
+  // holds on it in this process.
+  void CopyStore(const fs::path& to) const {
+    sqlite3_file* file = nullptr;
+    Check(sqlite3_file_control(connection_.get(), "main", SQLITE_FCNTL_FILE_POINTER, static_cast<void*>(&file)));
+    sqlite3_int64 size = 0;
+    Check(file->pMethods->xFileSize(file, &size));
+    FileReplacement copy(to, FileAccess::OwnerOnly);
+    std::string piece(64 << 10, '\0');
+    for (sqlite3_int64 offset = 0; offset < size; offset += static_cast<sqlite3_int64>(piece.size())) {
+      piece.resize(static_cast<size_t>(std::min<sqlite3_int64>(size - offset, 64 << 10)));
+      Check(file->pMethods->xRead(file, piece.data(), static_cast<int>(piece.size()), offset));
+      copy.Write(piece);
+    }
+    copy.Commit();
+  }
+
+  static void RemoveCopies(const std::vector<fs::path>& copies) {
+    std::error_code ignored;
+    for (const fs::path& copy : copies) fs::remove(copy, ignored);
+  }
+
+  static fs::path Journal(fs::path store) { return store += "-wal"; }
+
+  // As SQLite documents for a file too damaged to be read. A connection of another process that holds the store in
+  // the meantime goes on with the empty store.
+  void Reset() {
+    sqlite3* connection = connection_.get();
+    Check(sqlite3_db_config(connection, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr));
+    const int status = sqlite3_exec(connection, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    Check(status);
+  }
+
+  // The lock that the app's processes share for the steps that must not interleave.
+  std::optional<FolderLock> LockStore() const {
+    try {
+      return std::optional<FolderLock>(std::in_place, file_.parent_path(), kPatience);
+    } catch (const IoError&) {
+      throw Failure(file_, SQLITE_BUSY);
     }
   }
 
@@ -332,32 +327,28 @@ class Preferences::Database {
     return std::nullopt;
   }
 
-  // Whether the connection's file is no longer the one at the path: another process has set it aside, or someone
-  // removed it. Only a write asks, as a read is the more frequent call, and the next write follows the path.
-  bool Moved() const {
-    std::error_code error;
-    return opened_ && IdentityAt(file_, error) != opened_->Identity() && !error;
-  }
+  void Execute(const char* sql) { Check(sqlite3_exec(connection_.get(), sql, nullptr, nullptr, nullptr)); }
 
-  void Disconnect() {
-    connection_.reset();
-    opened_.reset();
+  void Disconnect() { connection_.reset(); }
+
+  // Closes a connection to a damaged store without moving its journal into it, so that both are copied as they were.
+  void LetGo() {
+    if (connection_) sqlite3_db_config(connection_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Disconnect();
   }
 
   void Check(int status) const {
     if (status != SQLITE_OK && status != SQLITE_DONE) throw Failure(file_, status);
   }
 
-  std::filesystem::path file_;
+  fs::path file_;
   std::mutex mutex_;
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection_{nullptr, sqlite3_close};
-  // The file that the connection has open, where that is known.
-  std::optional<HeldFile> opened_;
   Mode mode_ = Mode::None;
   int unopened_ = SQLITE_OK;
   // Whether the store has been logged as not fully usable, so that it is logged once.
   bool degraded_ = false;
-  std::optional<Damage> damage_;
+  bool unrepaired_reported_ = false;
 };
 
 Preferences& Preferences::Instance() { return Runtime::Current().Get<Preferences>(); }
@@ -366,7 +357,7 @@ std::shared_ptr<Preferences> Preferences::MakeDefault() {
   return std::make_shared<Preferences>(Runtime::Current().Folders().Internal / "preferences.db");
 }
 
-Preferences::Preferences(const std::filesystem::path& file) : database_(std::make_unique<Database>(file)) {}
+Preferences::Preferences(const fs::path& file) : database_(std::make_unique<Database>(file)) {}
 
 Preferences::~Preferences() = default;
 

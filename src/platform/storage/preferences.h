@@ -11,13 +11,16 @@ namespace Tavimor {
 /// The persistent key-value store, usable from any thread. Sessions and orders live here, so a write is on the disk
 /// when it returns, and there is nothing to flush. Failures are `IoError`s.
 ///
+/// Every process of the app uses the one file at the store's path for as long as it runs, and sees every change
+/// through SQLite's own locks. A file that another program removes or renames while the store is open is outside what
+/// it promises, as it is for SQLite.
+///
 /// The game must start whatever state the disk is in, so a store that cannot be opened fails only its writes: a full
 /// disk still lets it be read, and one that cannot be read at all gives each read its fallback, with one line in the
-/// log. Each write tries again to open it fully. A damaged file is the one loss: it is set aside beside the store,
-/// as "<name>.damaged-<UTC time>", and a fresh store begins. Until it can be moved, it is a store that cannot be
-/// opened. Only the file that was found damaged is moved: where it is gone, a fresh store begins, and where another
-/// file has taken its place (another process set it aside), that file is opened. A write that went to a file which has
-/// left the path meanwhile is made again to the one there now.
+/// log. Each write tries again to open it fully. A damaged file is the one loss: it is copied beside the store with its
+/// journal, as "<name>.damaged-<UTC time>", and made empty in place. The check and the repair wait 5 s at most for a
+/// lock that the app's processes share, and SQLite empties a file with a damaged header only once no other process
+/// holds it. Until the repair can be made, the store is one that cannot be opened, and each use tries again.
 ///
 /// A key holds a text, an integer or a float. Asked for another of the three, it gives the fallback.
 class Preferences {
