@@ -436,6 +436,21 @@ struct Pattern::Compiled {
 
 namespace {
 
+/// The room to make for the matches of a search that has found `found` of them in the first `searched` bytes of a
+/// text of `size` bytes, when the room made so far is full: as many as the whole text holds at the same rate, and an
+/// eighth more. A list that only doubles is copied again and again over a long text, each time into memory that has
+/// not been touched yet, and that made a search of 10 MB take 11 to 12 times as long as one of 1 MB. It is at
+/// least twice the matches found, as when doubling, and at most 8 times, so that matches that thin out after the
+/// text's start leave no great room unused.
+size_t Foreseen(size_t found, size_t searched, size_t size) {
+  constexpr size_t kFirst = 4, kMost = 8;
+  if (found == 0) return kFirst;
+  const double rate = static_cast<double>(found) / static_cast<double>(std::max<size_t>(searched, 1));
+  const double foreseen = rate * static_cast<double>(size) * 1.125;
+  return static_cast<size_t>(
+      std::clamp(foreseen, 2.0 * static_cast<double>(found), static_cast<double>(kMost * found)));
+}
+
 bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 /// A stretch of well-formed text, which PCRE2 searches as a text of its own. In bytes.
@@ -618,8 +633,12 @@ std::vector<Pattern::Match> Pattern::FindAll(std::string_view text) const {
   Match match;
   for (unsigned options = 0; Search(subject, matches.empty() ? 0 : matches.back().End(), options, match);) {
     options = match.Text().empty() ? PCRE2_NOTEMPTY_ATSTART : 0;
+    if (matches.size() == matches.capacity())
+      matches.reserve(Foreseen(matches.size(), matches.empty() ? 0 : matches.back().End(), text.size()));
     matches.push_back(std::move(match));
   }
+  // Where they thinned out after the start of the text, the room foreseen for them is given back.
+  if (matches.capacity() > std::max<size_t>(2 * matches.size(), 64)) matches.shrink_to_fit();
   return matches;
 }
 

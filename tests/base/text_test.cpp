@@ -519,6 +519,14 @@ TEST(Pattern, FindsEveryMatchWithItsGroups) {
 TEST(Pattern, CopesWithLongTextsAndGivesUpOnEndlessSearches) {
   EXPECT_TRUE(Pattern("(a|b)+").MatchesWhole(std::string(100'000, 'a')));
   EXPECT_THROW(Pattern("(a+)+$").OccursIn(std::string(64, 'a') + "b"), FormatError);
+  // Room is made for matches at the rate of those found so far; where they stop, what was not taken is given back.
+  std::string tagsFirst;
+  for (int tag = 0; tag < 600; ++tag) tagsFirst += "<b>";
+  tagsFirst.append(1'000'000, 'a');
+  const auto tags = Pattern("<[^<>]+>").FindAll(tagsFirst);
+  ASSERT_EQ(tags.size(), 600u);
+  EXPECT_EQ(tags.back().Offset, 1797u);
+  EXPECT_LE(tags.capacity(), 2 * tags.size());
 }
 
 }  // namespace
