@@ -208,6 +208,30 @@ TEST(Preferences, SetUpAStoreThatAnotherConnectionHasMadeEmpty) {
   }
 }
 
+// The process that made it empty holds the lock of the set-up past its bound: it may be stopped.
+TEST(Preferences, GiveFallbacksForAStoreMadeEmptyWhoseSetUpIsHeldUp) {
+  const TempFolder folder;
+  Preferences preferences(folder / "preferences.db");
+  preferences.SetString("language", "Japanese");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "preferences.db").c_str(), &other), SQLITE_OK);
+  {
+    const FolderLock lock(folder.Path(), std::chrono::seconds(1));
+    sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    // So that this connection reads the schema anew, and finds no table.
+    EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE other (a); DROP TABLE other", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    for (int use = 0; use < 3; ++use) {
+      EXPECT_EQ(preferences.GetString("language", "fallback"), "fallback");
+      EXPECT_THROW(preferences.SetString("language", "Korean"), IoError);
+    }
+  }
+  preferences.SetString("language", "Korean");
+  EXPECT_EQ(preferences.GetString("language"), "Korean");
+}
+
 // A link that leads to no file, which SQLite alone would not create.
 TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   TestRuntime runtime;

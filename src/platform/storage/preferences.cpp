@@ -129,7 +129,7 @@ class Preferences::Database {
         if (IsDamage(failure.Status)) {
           Repair(failure.Status, mode_);
         } else if ((failure.Status & 0xff) == SQLITE_ERROR && !IsSetUp()) {
-          SetUp(mode_);  // another process has made it empty, and not yet set it up again
+          Open();  // another process has made it empty, and not yet set it up again
         } else {
           throw;
         }
