@@ -245,6 +245,32 @@ TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::IsEmpty());
 }
 
+// SQLite keeps the journal beside the file that the link leads to.
+TEST(Preferences, CopyADamagedStoreAtALinkWithItsJournal) {
+  TestRuntime runtime;
+  const fs::path folder = runtime->Folders().Internal;
+  fs::create_directories(folder);
+  fs::create_symlink("elsewhere.db", folder / "preferences.db");
+  for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
+  runtime.Restart();
+  // While another connection has it, the journal is neither moved into the store nor removed.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "elsewhere.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "SELECT * FROM entries", nullptr, nullptr, nullptr), SQLITE_OK);
+  Preferences::Instance().SetString("language", "Japanese");
+  runtime.Shutdown();
+  sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(other);
+  const std::string journal = ReadFileBytes(folder / "elsewhere.db-wal");
+  ASSERT_FALSE(journal.empty());
+  Damage(folder / "elsewhere.db", Damaged::Table);
+
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("more 99", "fallback"), "fallback");
+  EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
+  EXPECT_TRUE(ReadFileBytes(folder / "preferences.db.damaged-20240315T040000Z-wal") == journal);
+}
+
 TEST(PreferencesDeathTest, KeepWhatWasWrittenJustBeforeAKill) {
   const TempFolder folder;
   const auto write_and_die = [&] {

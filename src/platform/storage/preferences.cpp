@@ -263,10 +263,11 @@ class Preferences::Database {
     std::vector<fs::path> copies{aside};
     CopyStore(aside);
     try {
-      // SQLite holds no lock on the journal itself.
-      if (FileExists(Journal(file_))) {
+      // SQLite holds no lock on the journal itself, and keeps it beside the file that a link leads to.
+      const fs::path journal = sqlite3_filename_wal(sqlite3_db_filename(connection_.get(), "main"));
+      if (FileExists(journal)) {
         FileReplacement copy(Journal(aside), FileAccess::OwnerOnly);
-        ReadFileInPieces(Journal(file_), [&](std::string_view piece) { copy.Write(piece); });
+        ReadFileInPieces(journal, [&](std::string_view piece) { copy.Write(piece); });
         copy.Commit();
         copies.push_back(Journal(aside));
       }
