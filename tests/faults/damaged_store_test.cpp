@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "faults/victim.h"
 #include "platform/storage/preferences.h"
+#include "support/rows.h"
 
 namespace Tavimor::Testing {
 namespace {
@@ -83,6 +84,18 @@ void ExpectWithinTheBound(const std::function<void()>& step) {
   const auto start = steady_clock::now();
   step();
   EXPECT_LT(Milliseconds(steady_clock::now() - start), 5000 + 1500) << "waits 5 s at most";
+}
+
+/// Once a use has waited out its bound, a start that uses the store many times is not held up again by each of them.
+void ExpectLaterUsesAtOnce(const std::string& key) {
+  for (int use = 0; use < 20; ++use) {
+    const auto start = steady_clock::now();
+    EXPECT_EQ(Preferences::Instance().GetString(key, "fallback"), "fallback");
+    if (use % 5 == 4) EXPECT_THROW(Preferences::Instance().SetString(key, "lost"), IoError);
+    const int64_t took = Milliseconds(steady_clock::now() - start);
+    EXPECT_LT(took, 1000) << "use " << use << " waits no more";
+    if (took >= 1000) return;
+  }
 }
 
 TEST(DamagedPreferences, KeepEveryWriteThatReturnedAfterTheRepairWhileOtherProcessesWrite) {
@@ -183,11 +196,12 @@ TEST(DamagedPreferences, ShowAProcessThatOnlyReadsWhatIsWrittenAfterTheRepair) {
 
 // The lock of the check and the repair is held by a process that has stopped: a debugger, job control, or the system's
 // freezer of cached processes.
+// A missing store is set up under the same lock.
 TEST(DamagedPreferences, StartWithinTheirBoundWhileAStoppedProcessHoldsTheRepairLock) {
-  for (const bool killed : {false, true}) {
-    SCOPED_TRACE(killed ? "killed" : "continued");
+  for (const auto& [damaged, killed] : Rows<bool, bool>{{true, false}, {true, true}, {false, false}}) {
+    SCOPED_TRACE(fmt::format("{}, {}", damaged ? "damaged" : "missing", killed ? "killed" : "continued"));
     TestRuntime runtime;
-    WriteAndDamage(runtime, Damaged::Header);
+    if (damaged) WriteAndDamage(runtime, Damaged::Header);
     runtime.Restart();
     Victim locker(runtime, Victim::kLocker);
     locker.WaitUntil([&] { return std::ranges::count(locker.Reports(), Victim::kLocked) > 0; });
@@ -198,7 +212,8 @@ TEST(DamagedPreferences, StartWithinTheirBoundWhileAStoppedProcessHoldsTheRepair
     ExpectWithinTheBound([] { Preferences::Instance(); });
     ExpectWithinTheBound([] { EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback"); });
     ExpectWithinTheBound([] { EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError); });
-    EXPECT_TRUE(runtime.Log().Contains("cannot be set aside"));
+    ExpectLaterUsesAtOnce("language");
+    EXPECT_EQ(runtime.Log().Contains("cannot be set aside"), damaged);
     EXPECT_TRUE(FileExists(runtime->Folders().Internal / "preferences.db"));
     EXPECT_THAT(Copies(runtime->Folders().Internal), testing::IsEmpty());
 
@@ -211,10 +226,11 @@ TEST(DamagedPreferences, StartWithinTheirBoundWhileAStoppedProcessHoldsTheRepair
     const auto start = steady_clock::now();
     Preferences::Instance().SetString("language", "Korean");
     EXPECT_LT(Milliseconds(steady_clock::now() - start), kQuick);
-    EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
+    EXPECT_EQ(runtime.Log().Contains("a fresh store begins"), damaged);
     runtime.Restart();
     EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
-    EXPECT_THAT(Copies(runtime->Folders().Internal), testing::ElementsAre(kAside));
+    EXPECT_EQ(Copies(runtime->Folders().Internal),
+              damaged ? std::vector<std::string>{kAside} : std::vector<std::string>{});
   }
 }
 
@@ -233,6 +249,7 @@ TEST(DamagedPreferences, AreRepairedOnceAnotherProcessLetsGoOfAStoreWithADamaged
     runtime.Restart();
     ExpectWithinTheBound([] { Preferences::Instance(); });
     ExpectWithinTheBound([] { EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback"); });
+    ExpectLaterUsesAtOnce("language");
     EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::ElementsAre(testing::HasSubstr("cannot be set aside")));
     EXPECT_THAT(Copies(runtime->Folders().Internal), testing::IsEmpty()) << "none left while it is not emptied";
     holder.KillAfter({});

@@ -208,6 +208,30 @@ TEST(Preferences, SetUpAStoreThatAnotherConnectionHasMadeEmpty) {
   }
 }
 
+// The process that made it empty holds the lock of the set-up past its bound: it may be stopped.
+TEST(Preferences, GiveFallbacksForAStoreMadeEmptyWhoseSetUpIsHeldUp) {
+  const TempFolder folder;
+  Preferences preferences(folder / "preferences.db");
+  preferences.SetString("language", "Japanese");
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "preferences.db").c_str(), &other), SQLITE_OK);
+  {
+    const FolderLock lock(folder.Path(), std::chrono::seconds(1));
+    sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(other, "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_db_config(other, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    // So that this connection reads the schema anew, and finds no table.
+    EXPECT_EQ(sqlite3_exec(other, "CREATE TABLE other (a); DROP TABLE other", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    for (int use = 0; use < 3; ++use) {
+      EXPECT_EQ(preferences.GetString("language", "fallback"), "fallback");
+      EXPECT_THROW(preferences.SetString("language", "Korean"), IoError);
+    }
+  }
+  preferences.SetString("language", "Korean");
+  EXPECT_EQ(preferences.GetString("language"), "Korean");
+}
+
 // A link that leads to no file, which SQLite alone would not create.
 TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   TestRuntime runtime;
@@ -219,6 +243,32 @@ TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
   EXPECT_TRUE(FileExists(folder / "elsewhere.db"));
   EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::IsEmpty());
+}
+
+// SQLite keeps the journal beside the file that the link leads to.
+TEST(Preferences, CopyADamagedStoreAtALinkWithItsJournal) {
+  TestRuntime runtime;
+  const fs::path folder = runtime->Folders().Internal;
+  fs::create_directories(folder);
+  fs::create_symlink("elsewhere.db", folder / "preferences.db");
+  for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
+  runtime.Restart();
+  // While another connection has it, the journal is neither moved into the store nor removed.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "elsewhere.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "SELECT * FROM entries", nullptr, nullptr, nullptr), SQLITE_OK);
+  Preferences::Instance().SetString("language", "Japanese");
+  runtime.Shutdown();
+  sqlite3_db_config(other, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_close(other);
+  const std::string journal = ReadFileBytes(folder / "elsewhere.db-wal");
+  ASSERT_FALSE(journal.empty());
+  Damage(folder / "elsewhere.db", Damaged::Table);
+
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("more 99", "fallback"), "fallback");
+  EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
+  EXPECT_TRUE(ReadFileBytes(folder / "preferences.db.damaged-20240315T040000Z-wal") == journal);
 }
 
 TEST(PreferencesDeathTest, KeepWhatWasWrittenJustBeforeAKill) {

@@ -19,6 +19,7 @@ namespace Tavimor {
 namespace {
 
 namespace fs = std::filesystem;
+using std::chrono::steady_clock;
 
 // How long SQLite waits for a lock on the store, and so also another process of the app that checks or repairs it.
 constexpr std::chrono::milliseconds kPatience{5000};
@@ -128,7 +129,7 @@ class Preferences::Database {
         if (IsDamage(failure.Status)) {
           Repair(failure.Status, mode_);
         } else if ((failure.Status & 0xff) == SQLITE_ERROR && !IsSetUp()) {
-          SetUp(mode_);  // another process has made it empty, and not yet set it up again
+          Open();  // another process has made it empty, and not yet set it up again
         } else {
           throw;
         }
@@ -138,15 +139,17 @@ class Preferences::Database {
 
   // Opens the store the best way it can be opened now, and repairs it where it proves damaged.
   void Open() {
+    const auto start = steady_clock::now();
     mode_ = Mode::None;
     for (const Mode mode : {Mode::Shared, Mode::Alone}) {
       try {
         Connect(mode);
         if (!IsSetUp()) SetUp(mode);
-        mode_ = mode;
+        Opened(mode);
         break;
       } catch (const Failure& failure) {
         IsDamage(failure.Status) ? LetGo() : Disconnect();
+        NoteWait(failure.Status, start);
         if (mode == Mode::Shared) unopened_ = failure.Status;
         if (IsDamage(failure.Status)) {
           if (!Repair(failure.Status, mode)) return;
@@ -177,7 +180,7 @@ class Preferences::Database {
     const int status = sqlite3_open_v2(file_.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     connection_.reset(opened);
     Check(status);
-    Check(sqlite3_busy_timeout(opened, static_cast<int>(kPatience.count())));
+    Check(sqlite3_busy_timeout(opened, static_cast<int>(Patience().count())));
     // Only before the journal is first used does this keep its index in memory.
     if (mode == Mode::Alone) Execute("PRAGMA locking_mode = EXCLUSIVE");
     Execute(kConnect);
@@ -201,6 +204,7 @@ class Preferences::Database {
   // process goes on with the one file, so none has anything to follow. Where the copy cannot be made, nothing is
   // emptied. Gives whether the store is sound now.
   bool Repair(int damage, Mode mode) {
+    const auto start = steady_clock::now();
     LetGo();  // never keeps another's repair waiting
     try {
       // Another process that met the same damage may have repaired it already, and written to it since.
@@ -217,11 +221,12 @@ class Preferences::Database {
                    file_.native(), sqlite3_errstr(damage), copies.front().filename().native());
         Execute(kConnect);
       }
+      Opened(mode);
       if (!IsSetUp()) Execute(kSetUp);
-      mode_ = mode;
       unrepaired_reported_ = false;
       return true;
     } catch (const IoError& failure) {
+      if (const auto* failed = dynamic_cast<const Failure*>(&failure)) NoteWait(failed->Status, start);
       LetGo();
       mode_ = Mode::None;
       unopened_ = damage;
@@ -258,10 +263,11 @@ class Preferences::Database {
     std::vector<fs::path> copies{aside};
     CopyStore(aside);
     try {
-      // SQLite holds no lock on the journal itself.
-      if (FileExists(Journal(file_))) {
+      // SQLite holds no lock on the journal itself, and keeps it beside the file that a link leads to.
+      const fs::path journal = sqlite3_filename_wal(sqlite3_db_filename(connection_.get(), "main"));
+      if (FileExists(journal)) {
         FileReplacement copy(Journal(aside), FileAccess::OwnerOnly);
-        ReadFileInPieces(Journal(file_), [&](std::string_view piece) { copy.Write(piece); });
+        ReadFileInPieces(journal, [&](std::string_view piece) { copy.Write(piece); });
         copy.Commit();
         copies.push_back(Journal(aside));
       }
@@ -306,10 +312,27 @@ class Preferences::Database {
     Check(status);
   }
 
+  // How long a try waits for a lock. Once a wait has run out, a process that is stopped, or one that keeps a damaged
+  // store open, may hold the lock for long: until the store is opened again, each try takes only what is free at once,
+  // so that such a holder makes no use of the store wait again.
+  std::chrono::milliseconds Patience() const { return hurried_ ? std::chrono::milliseconds(0) : kPatience; }
+
+  // A try that failed for a lock after it had waited much of its bound.
+  void NoteWait(int status, steady_clock::time_point start) {
+    if ((status & 0xff) == SQLITE_BUSY && steady_clock::now() - start >= kPatience / 2) hurried_ = true;
+  }
+
+  // The store is in use: its waits have their bound again.
+  void Opened(Mode mode) {
+    mode_ = mode;
+    hurried_ = false;
+    Check(sqlite3_busy_timeout(connection_.get(), static_cast<int>(kPatience.count())));
+  }
+
   // The lock that the app's processes share for the steps that must not interleave.
   std::optional<FolderLock> LockStore() const {
     try {
-      return std::optional<FolderLock>(std::in_place, file_.parent_path(), kPatience);
+      return std::optional<FolderLock>(std::in_place, file_.parent_path(), Patience());
     } catch (const IoError&) {
       throw Failure(file_, SQLITE_BUSY);
     }
@@ -349,6 +372,7 @@ class Preferences::Database {
   // Whether the store has been logged as not fully usable, so that it is logged once.
   bool degraded_ = false;
   bool unrepaired_reported_ = false;
+  bool hurried_ = false;
 };
 
 Preferences& Preferences::Instance() { return Runtime::Current().Get<Preferences>(); }
