@@ -72,18 +72,18 @@ Transport::Running Transport::Start(std::shared_ptr<Exchange> exchange, Cancella
   });
   transfer->Exchange->SetOnDrain([this, running = transfer.get()] { LimitDrain(running->shared_from_this()); });
   // A cancellation that comes before the opening is posted before it, and makes it end the exchange at once.
-  transfer->WholeCancellation = CutShortOn(token, transfer, false);
-  transfer->AnswerCancellation = CutShortOn(until_answer, transfer, true);
+  transfer->WholeCancellation = EndOn(token, transfer, [this](const auto& cut) { CutShort(cut, false); });
+  transfer->AnswerCancellation = EndOn(until_answer, transfer, [this](const auto& cut) { CutShort(cut, true); });
   Running running{transfer->Answered.GetTask(), transfer->Closed.GetTask()};
   Post([this, transfer] { Open(transfer); });
   return running;
 }
 
-Subscription Transport::CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer,
-                                   bool until_answer) {
-  return token.OnCancelled([this, weak = std::weak_ptr(transfer), until_answer] {
-    Post([this, weak, until_answer, pending = std::make_shared<Subscription>(runtime_.TrackWork())] {
-      if (const auto transfer = weak.lock()) CutShort(transfer, until_answer);
+template <typename End>
+Subscription Transport::EndOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer, End end) {
+  return token.OnCancelled([this, weak = std::weak_ptr(transfer), end] {
+    Post([weak, end, pending = std::make_shared<Subscription>(runtime_.TrackWork())] {
+      if (const auto transfer = weak.lock()) end(transfer);
     });
   });
 }
@@ -94,11 +94,8 @@ void Transport::LimitDrain(const std::shared_ptr<Transfer>& transfer) {
   const Duration limit = transfer->Exchange->DrainLimit();
   if (limit <= Duration::zero()) return;
   transfer->DrainLimit.emplace().CancelAfter(limit);
-  transfer->DrainCancellation = transfer->DrainLimit->Token().OnCancelled([this, weak = std::weak_ptr(transfer)] {
-    Post([this, weak, pending = std::make_shared<Subscription>(runtime_.TrackWork())] {
-      if (const auto transfer = weak.lock()) EndDrain(transfer);
-    });
-  });
+  transfer->DrainCancellation =
+      EndOn(transfer->DrainLimit->Token(), transfer, [this](const auto& drained) { EndDrain(drained); });
 }
 
 std::shared_ptr<Connections> Transport::DefaultConnections() const {

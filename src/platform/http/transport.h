@@ -41,7 +41,9 @@ class Transport {
  private:
   struct Transfer;
 
-  Subscription CutShortOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer, bool until_answer);
+  /// Once `token` is cancelled, `end` runs on the I/O thread for the transfer, if it is still held.
+  template <typename End>
+  Subscription EndOn(const CancellationToken& token, const std::shared_ptr<Transfer>& transfer, End end);
   void LimitDrain(const std::shared_ptr<Transfer>& transfer);
   void Post(std::function<void()> command);
   void Stop();
