@@ -492,7 +492,7 @@ size_t MalformedFrom(std::string_view text, size_t at) {
       return at;
     }
     if (text.size() - at < length || bytes[at + 1] < low || bytes[at + 1] > high ||
-        !std::all_of(bytes + at + 2, bytes + at + length, [](unsigned char byte) { return (byte & 0xC0) == 0x80; }))
+        !std::all_of(text.begin() + at + 2, text.begin() + at + length, IsContinuation))
       return at;
     at += length;
   }
