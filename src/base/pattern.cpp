@@ -256,7 +256,7 @@ class Rewrite {
       if (item.Start < copied_) continue;
       const std::string_view text = expression.substr(item.Start, item.End - item.Start);
       if (text.starts_with("\\w") || text.starts_with("\\W")) {
-        Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), Item{0, kToItsEnd});
+        Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), true);
       } else if (text.starts_with("\\b")) {
         Replace(item, 2, boundary);
       } else if (text.starts_with("\\B")) {
@@ -300,23 +300,19 @@ class Rewrite {
   }
 
  private:
-  static constexpr size_t kToItsEnd = std::string_view::npos;
-
   struct Replacement {
     size_t From = 0, To = 0;        ///< In the expression.
     size_t NewFrom = 0, NewTo = 0;  ///< In the rewrite.
     std::optional<Item> Core;       ///< The one item that the rewrite must hold there, such as the rewritten class.
   };
 
-  /// Replaces the first `length` bytes of `item` with `text`. `core` is an item that PCRE2 must read in it, from its
-  /// start; one that runs to `kToItsEnd` ends where `item` ends, after its quantifier.
-  void Replace(const Item& item, size_t length, const std::string& text, std::optional<Item> core = std::nullopt) {
+  /// Replaces the first `length` bytes of `item` with `text`. Where `oneItem`, PCRE2 must read `text` and the rest
+  /// of `item`, its quantifier, as one item, as it reads `item`.
+  void Replace(const Item& item, size_t length, const std::string& text, bool oneItem = false) {
     rewritten_.append(expression_.substr(copied_, item.Start - copied_));
     const size_t start = rewritten_.size();
-    if (core) {
-      core->End = core->End == kToItsEnd ? start + text.size() + (item.End - item.Start - length) : start + core->End;
-      core->Start += start;
-    }
+    std::optional<Item> core;
+    if (oneItem) core = Item{start, start + text.size() + (item.End - item.Start - length)};
     replaced_.push_back({item.Start, item.Start + length, start, start + text.size(), core});
     rewritten_ += text;
     copied_ = item.Start + length;
@@ -356,7 +352,7 @@ class Rewrite {
       }
     }
     text.append(expression_.substr(copied, read->End + 1 - copied));
-    Replace(item, read->End + 1 - item.Start, text, Item{0, kToItsEnd});
+    Replace(item, read->End + 1 - item.Start, text, true);
   }
 
   /// Whether the "[" that opens `item` opens a class, and then whether spaces are passed over in it: PCRE2 reads a
