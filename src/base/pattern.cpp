@@ -419,15 +419,15 @@ bool NamesWordCharacters(std::string_view expression) {
 }  // namespace
 
 struct Pattern::Compiled {
-  CodePointer Code{nullptr, pcre2_code_free};
-  /// The same, compiled for text that is known to be well-formed, which PCRE2 searches without checking it again:
-  /// `Code` checks the whole rest of the text at each search.
+  /// Compiled for text that is known to be well-formed, which PCRE2 searches without checking it again.
   CodePointer Valid{nullptr, pcre2_code_free};
-  bool NamesTheSearchStart = false;
   /// For one that names "\\A" or "\\G", the same with a callout before each item, so that a stretch of a malformed
   /// text may refuse them where the text or the search does not start; and the text compiled, which they read.
   CodePointer Edges{nullptr, pcre2_code_free};
   std::string Text;
+  /// For one that names them but cannot have the callouts, the same compiled for a malformed text searched whole,
+  /// whose whole rest PCRE2 checks at each search.
+  CodePointer Whole{nullptr, pcre2_code_free};
 };
 
 namespace {
@@ -551,8 +551,8 @@ struct Pattern::Subject {
       Context.reset(pcre2_match_context_create(nullptr));
       if (!Context) throw std::bad_alloc();
       pcre2_set_callout(Context.get(), RefuseStarts, &Starts);
-    } else if (!WellFormed && compiled.NamesTheSearchStart) {
-      Code = compiled.Code.get();
+    } else if (!WellFormed && compiled.Whole) {
+      Code = compiled.Whole.get();
       Options = 0;
       Stretches = {{0, text.size()}};
     }
@@ -588,20 +588,20 @@ Pattern::Pattern(std::string_view expression) {
     }
   }
   auto own = std::make_shared<Compiled>();
-  own->Code = std::move(compiled.Compiled);
   own->Valid = Compile(compiledText, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
   if (!own->Valid)
     throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
-  own->NamesTheSearchStart = NamesTheSearchStart(expression);
-  if (own->NamesTheSearchStart) {
-    // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
-    // with ".*", which PCRE2 tries only at the text's start and at line starts.
-    if (CodePointer whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled)
-      own->Code = std::move(whole);
+  if (NamesTheSearchStart(expression)) {
     // The 8-bit library tells a callout's place in the pattern modulo 64 K.
-    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF) {
+    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF)
       own->Edges = Compile(compiledText, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
+    if (own->Edges) {
       own->Text = std::move(compiledText);
+    } else {
+      // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
+      // with ".*", which PCRE2 tries only at the text's start and at line starts.
+      own->Whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled;
+      if (!own->Whole) own->Whole = std::move(compiled.Compiled);
     }
   }
   compiled_ = std::move(own);
