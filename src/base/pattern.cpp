@@ -256,7 +256,7 @@ class Rewrite {
       if (item.Start < copied_) continue;
       const std::string_view text = expression.substr(item.Start, item.End - item.Start);
       if (text.starts_with("\\w") || text.starts_with("\\W")) {
-        Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), Item{0, kToItsEnd});
+        Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), true);
       } else if (text.starts_with("\\b")) {
         Replace(item, 2, boundary);
       } else if (text.starts_with("\\B")) {
@@ -300,23 +300,19 @@ class Rewrite {
   }
 
  private:
-  static constexpr size_t kToItsEnd = std::string_view::npos;
-
   struct Replacement {
     size_t From = 0, To = 0;        ///< In the expression.
     size_t NewFrom = 0, NewTo = 0;  ///< In the rewrite.
     std::optional<Item> Core;       ///< The one item that the rewrite must hold there, such as the rewritten class.
   };
 
-  /// Replaces the first `length` bytes of `item` with `text`. `core` is an item that PCRE2 must read in it, from its
-  /// start; one that runs to `kToItsEnd` ends where `item` ends, after its quantifier.
-  void Replace(const Item& item, size_t length, const std::string& text, std::optional<Item> core = std::nullopt) {
+  /// Replaces the first `length` bytes of `item` with `text`. Where `oneItem`, PCRE2 must read `text` and the rest
+  /// of `item`, its quantifier, as one item, as it reads `item`.
+  void Replace(const Item& item, size_t length, const std::string& text, bool oneItem = false) {
     rewritten_.append(expression_.substr(copied_, item.Start - copied_));
     const size_t start = rewritten_.size();
-    if (core) {
-      core->End = core->End == kToItsEnd ? start + text.size() + (item.End - item.Start - length) : start + core->End;
-      core->Start += start;
-    }
+    std::optional<Item> core;
+    if (oneItem) core = Item{start, start + text.size() + (item.End - item.Start - length)};
     replaced_.push_back({item.Start, item.Start + length, start, start + text.size(), core});
     rewritten_ += text;
     copied_ = item.Start + length;
@@ -356,7 +352,7 @@ class Rewrite {
       }
     }
     text.append(expression_.substr(copied, read->End + 1 - copied));
-    Replace(item, read->End + 1 - item.Start, text, Item{0, kToItsEnd});
+    Replace(item, read->End + 1 - item.Start, text, true);
   }
 
   /// Whether the "[" that opens `item` opens a class, and then whether spaces are passed over in it: PCRE2 reads a
@@ -423,15 +419,15 @@ bool NamesWordCharacters(std::string_view expression) {
 }  // namespace
 
 struct Pattern::Compiled {
-  CodePointer Code{nullptr, pcre2_code_free};
-  /// The same, compiled for text that is known to be well-formed, which PCRE2 searches without checking it again:
-  /// `Code` checks the whole rest of the text at each search.
+  /// Compiled for text that is known to be well-formed, which PCRE2 searches without checking it again.
   CodePointer Valid{nullptr, pcre2_code_free};
-  bool NamesTheSearchStart = false;
   /// For one that names "\\A" or "\\G", the same with a callout before each item, so that a stretch of a malformed
   /// text may refuse them where the text or the search does not start; and the text compiled, which they read.
   CodePointer Edges{nullptr, pcre2_code_free};
   std::string Text;
+  /// For one that names them but cannot have the callouts, the same compiled for a malformed text searched whole,
+  /// whose whole rest PCRE2 checks at each search.
+  CodePointer Whole{nullptr, pcre2_code_free};
 };
 
 namespace {
@@ -492,7 +488,7 @@ size_t MalformedFrom(std::string_view text, size_t at) {
       return at;
     }
     if (text.size() - at < length || bytes[at + 1] < low || bytes[at + 1] > high ||
-        !std::all_of(bytes + at + 2, bytes + at + length, [](unsigned char byte) { return (byte & 0xC0) == 0x80; }))
+        !std::all_of(text.begin() + at + 2, text.begin() + at + length, IsContinuation))
       return at;
     at += length;
   }
@@ -555,8 +551,8 @@ struct Pattern::Subject {
       Context.reset(pcre2_match_context_create(nullptr));
       if (!Context) throw std::bad_alloc();
       pcre2_set_callout(Context.get(), RefuseStarts, &Starts);
-    } else if (!WellFormed && compiled.NamesTheSearchStart) {
-      Code = compiled.Code.get();
+    } else if (!WellFormed && compiled.Whole) {
+      Code = compiled.Whole.get();
       Options = 0;
       Stretches = {{0, text.size()}};
     }
@@ -592,20 +588,20 @@ Pattern::Pattern(std::string_view expression) {
     }
   }
   auto own = std::make_shared<Compiled>();
-  own->Code = std::move(compiled.Compiled);
   own->Valid = Compile(compiledText, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
   if (!own->Valid)
     throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
-  own->NamesTheSearchStart = NamesTheSearchStart(expression);
-  if (own->NamesTheSearchStart) {
-    // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
-    // with ".*", which PCRE2 tries only at the text's start and at line starts.
-    if (CodePointer whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled)
-      own->Code = std::move(whole);
+  if (NamesTheSearchStart(expression)) {
     // The 8-bit library tells a callout's place in the pattern modulo 64 K.
-    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF) {
+    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF)
       own->Edges = Compile(compiledText, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
+    if (own->Edges) {
       own->Text = std::move(compiledText);
+    } else {
+      // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
+      // with ".*", which PCRE2 tries only at the text's start and at line starts.
+      own->Whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled;
+      if (!own->Whole) own->Whole = std::move(compiled.Compiled);
     }
   }
   compiled_ = std::move(own);
