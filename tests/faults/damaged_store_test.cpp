@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <csignal>
-#include <fstream>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -26,13 +25,9 @@ enum class Damaged { Header, LastPage };
 /// Writes the preferences over several pages, with nothing left in the journal, and damages them in place.
 void WriteAndDamage(TestRuntime& runtime, Damaged damaged) {
   const fs::path store = runtime->Folders().Internal / "preferences.db";
-  Preferences::Instance().SetString("language", "Japanese");
-  for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
+  WriteSeveralPagesOfPreferences();
   runtime.Shutdown();
-  std::string bytes = ReadFileBytes(store);
-  std::fill(bytes.begin() + (damaged == Damaged::Header ? 0 : static_cast<ptrdiff_t>(bytes.size()) - 4096), bytes.end(),
-            'x');
-  std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
+  DamageInPlace(store, damaged == Damaged::Header ? 0 : fs::file_size(store) - 4096);
 }
 
 /// Starts each in the role, and lets them open the preferences together once all are ready.
@@ -243,9 +238,7 @@ TEST(DamagedPreferences, AreRepairedOnceAnotherProcessLetsGoOfAStoreWithADamaged
   {
     Victim holder(runtime, Victim::kHolder);
     holder.WaitUntil([&] { return std::ranges::count(holder.Reports(), Victim::kHolding) > 0; });
-    std::string bytes = ReadFileBytes(store);
-    std::fill(bytes.begin(), bytes.begin() + 100, 'x');
-    std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
+    DamageInPlace(store, 0, 100);
     runtime.Restart();
     ExpectWithinTheBound([] { Preferences::Instance(); });
     ExpectWithinTheBound([] { EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback"); });

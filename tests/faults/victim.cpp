@@ -1,5 +1,6 @@
 #include "faults/victim.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -199,16 +200,25 @@ void Kill(TestRuntime& runtime) {
   fs::rename(left / "copy", folder);
 }
 
-void KillAndDamageThePreferences(TestRuntime& runtime, size_t from) {
-  const fs::path store = runtime->Folders().Internal / "preferences.db";
+void WriteSeveralPagesOfPreferences() {
   Preferences::Instance().SetString("language", "Japanese");
   for (int n = 0; n < 100; ++n) Preferences::Instance().SetString(fmt::format("more {}", n), std::string(100, '-'));
+}
+
+void DamageInPlace(const fs::path& file, size_t from, size_t to) {
+  std::string bytes = ReadFileBytes(file);
+  std::fill(bytes.begin() + static_cast<ptrdiff_t>(from),
+            bytes.begin() + static_cast<ptrdiff_t>(std::min(to, bytes.size())), 'x');
+  std::ofstream(file, std::ios::in | std::ios::out | std::ios::binary) << bytes;
+}
+
+void KillAndDamageThePreferences(TestRuntime& runtime, size_t from) {
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  WriteSeveralPagesOfPreferences();
   runtime.Restart();
   Preferences::Instance().SetString("text", "in the journal");
   Kill(runtime);
-  std::string bytes = ReadFileBytes(store);
-  std::fill(bytes.begin() + static_cast<ptrdiff_t>(from), bytes.end(), 'x');
-  std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
+  DamageInPlace(store, from);
 }
 
 void Victim::PlayIfAsked(const std::vector<std::string>& arguments) {

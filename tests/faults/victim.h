@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -75,6 +76,12 @@ class Victim {
 /// Ends the process as a kill would, with its internal files as they are: the store's journal holds what was written
 /// last.
 void Kill(TestRuntime& runtime);
+
+/// Writes "language", and "more 0" to "more 99" of 100 bytes each, over several pages of the preferences.
+void WriteSeveralPagesOfPreferences();
+
+/// Overwrites the bytes of `file` from `from` up to `to`, or to its end, in place: it stays the same file.
+void DamageInPlace(const std::filesystem::path& file, size_t from, size_t to = std::string::npos);
 
 /// Writes preferences over several pages, and ends the process as a kill would, with its last write still in the
 /// store's journal. Then damages the store in place from byte `from` on: past the first page, only on pages that the

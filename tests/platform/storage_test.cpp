@@ -96,7 +96,7 @@ void Damage(const fs::path& store, Damaged damaged) {
   std::ofstream(store, std::ios::in | std::ios::out | std::ios::binary) << bytes;
 }
 
-TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeMoved) {
+TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeCopied) {
   enum class First { Read, Write };
   for (const auto& [damaged, first, refused] :
        Testing::Rows<Damaged, First, bool>{{Damaged::Header, First::Read, false},
