@@ -114,6 +114,7 @@ TEST(DamagedPreferences, KeepEveryWriteThatReturnedAfterTheRepairWhileOtherProce
     const auto reports = writer->Reports();
     const auto last = std::ranges::find_if(reports.rbegin(), reports.rend(),
                                            [](const std::string& report) { return report.starts_with("wrote "); });
+    ASSERT_NE(last, reports.rend()) << "a writer reported no write";
     written.push_back(std::stoi(last->substr(std::string_view("wrote ").size())));
     EXPECT_THAT(reports, testing::Not(testing::Contains(testing::StartsWith("failed"))));
   }
