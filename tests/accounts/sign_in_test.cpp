@@ -446,28 +446,40 @@ TEST_F(Logout, AskedOfTheChannelAfterAFailedSwitchOfUserLeavesAnyLaterSignInAlon
   EXPECT_EQ(State().User.Id, id);
 }
 
-/// The roads by which the SDK asks the channel to log out and leaves its answer to the channel's logout handler.
-BOOST_DEFINE_ENUM_CLASS(AskingRoad, TheGamesLogout, AnAgentLogout, ARefusedSignIn)
+/// The roads by which the SDK asks the channel to log out. All but the logout from outside leave the answer to the
+/// channel's logout handler.
+BOOST_DEFINE_ENUM_CLASS(AskingRoad, TheGamesLogout, AnAgentLogout, ARefusedSignIn, ALogoutFromOutside)
 
-TEST_F(Logout, AskedOfTheChannelByAnyRoadIsHeardAsItsOwnOnlyForTheSessionThatItWasAskedFor) {
+class AskedLogout : public AccountTest {
+ protected:
+  void Ask(AskingRoad road) {
+    switch (road) {
+      case AskingRoad::TheGamesLogout:
+        accounts->Logout();
+        break;
+      case AskingRoad::AnAgentLogout:
+        AccountSdk::AgentLogout(TapTap);
+        break;
+      case AskingRoad::ARefusedSignIn:
+        // Past a refused renewal, which keeps the session, to a channel's sign-in that names nobody.
+        backend.On(kProfilePath, Refuse(10001));
+        Hub().Reply(AgentOf(TapTap), "callLogin", "recvLogin", "");
+        EXPECT_EQ(runtime.Await(accounts->Login(TapTap, true)).Error.Error, LoginErrorCode::Unauthenticated);
+        break;
+      case AskingRoad::ALogoutFromOutside:
+        AccountSdkController::ExternalLogout();
+        break;
+    }
+  }
+  long LogoutsAsked() { return std::ranges::count(Hub().Calls(AgentOf(TapTap)), R"(callLogout(""))"); }
+};
+
+TEST_F(AskedLogout, ByAnyRoadIsHeardAsItsOwnOnlyForTheSessionThatItWasAskedFor) {
   for (const AskingRoad road : {AskingRoad::TheGamesLogout, AskingRoad::AnAgentLogout, AskingRoad::ARefusedSignIn}) {
     for (const bool signedInBetween : {false, true}) {
       SCOPED_TRACE(fmt::format("{}, a sign-in between: {}", EnumName(road), signedInBetween));
       accounts.SignIn(TapTap);
-      switch (road) {
-        case AskingRoad::TheGamesLogout:
-          accounts->Logout();
-          break;
-        case AskingRoad::AnAgentLogout:
-          AccountSdk::AgentLogout(TapTap);
-          break;
-        case AskingRoad::ARefusedSignIn:
-          // Past a refused renewal, which keeps the session, to a channel's sign-in that names nobody.
-          backend.On(kProfilePath, Refuse(10001));
-          Hub().Reply(AgentOf(TapTap), "callLogin", "recvLogin", "");
-          EXPECT_EQ(runtime.Await(accounts->Login(TapTap, true)).Error.Error, LoginErrorCode::Unauthenticated);
-          break;
-      }
+      Ask(road);
       ASSERT_EQ(Hub().Calls(AgentOf(TapTap)).back(), R"(callLogout(""))");
       ASSERT_TRUE(Manager().HasLoggedIn());
       if (signedInBetween) accounts.SignIn(TapTap);
@@ -481,6 +493,88 @@ TEST_F(Logout, AskedOfTheChannelByAnyRoadIsHeardAsItsOwnOnlyForTheSessionThatItW
       EXPECT_FALSE(Manager().HasLoggedIn());
       Shown();
     }
+  }
+}
+
+/// The channel answers neither ask in time; then both answers come, one before and one after a new sign-in.
+TEST_F(AskedLogout, ByAnyRoadIsAskedAgainPastItsTimeAndEndsTheSessionOnceWhicheverAnswerComesFirst) {
+  int endings = 0;
+  const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
+  for (const AskingRoad road : {AskingRoad::TheGamesLogout, AskingRoad::AnAgentLogout, AskingRoad::ARefusedSignIn,
+                                AskingRoad::ALogoutFromOutside}) {
+    for (const bool askedAgain : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, asked again: {}", EnumName(road), askedAgain));
+      accounts.SignIn(TapTap);
+      const auto asked = LogoutsAsked();
+      Ask(road);
+      Ask(road);
+      EXPECT_EQ(LogoutsAsked(), asked + 1) << "the second ask waits for the same answer";
+      runtime.Advance(AccountStateManager::kLogoutAnswerTime - 1s, 1s);
+      Ask(road);
+      EXPECT_EQ(LogoutsAsked(), asked + 1);
+      runtime.Advance(1s, 1s);
+      if (askedAgain) Ask(road);
+      EXPECT_EQ(LogoutsAsked(), asked + 1 + askedAgain);
+      ASSERT_TRUE(Manager().HasLoggedIn());
+      Shown();
+      endings = 0;
+
+      Hub().Send(AgentOf(TapTap), "recvLogout");
+      runtime.Settle();
+      if (road == AskingRoad::ALogoutFromOutside)
+        EXPECT_EQ(Shown(), Lines({"loaded", "toast 退出登录成功"}));
+      else
+        EXPECT_EQ(Shown(), Lines({"logout", "toast 退出登录成功", "loaded"}));
+      EXPECT_FALSE(Manager().HasLoggedIn());
+      EXPECT_EQ(endings, 1);
+
+      // The other ask's answer, where there was one, leaves a later session alone; the report after it, or the first
+      // without one, is the channel's own logout.
+      accounts.SignIn(TapTap);
+      Shown();
+      if (askedAgain) {
+        Hub().Send(AgentOf(TapTap), "recvLogout");
+        runtime.Settle();
+        EXPECT_THAT(Shown(), IsEmpty());
+        EXPECT_TRUE(Manager().HasLoggedIn());
+      }
+      Hub().Send(AgentOf(TapTap), "recvLogout");
+      EXPECT_FALSE(Manager().HasLoggedIn());
+      Shown();
+    }
+  }
+}
+
+TEST_F(AskedLogout, AgainPastItsTimeByAnotherRoadEndsTheSessionAsTheLaterAsked) {
+  for (const auto& [first, later] :
+       Rows<AskingRoad, AskingRoad>{{AskingRoad::TheGamesLogout, AskingRoad::ALogoutFromOutside},
+                                    {AskingRoad::ALogoutFromOutside, AskingRoad::TheGamesLogout}}) {
+    SCOPED_TRACE(fmt::format("{}, then {}", EnumName(first), EnumName(later)));
+    accounts.SignIn(TapTap);
+    Ask(first);
+    runtime.Advance(AccountStateManager::kLogoutAnswerTime, 1s);
+    Ask(later);
+    Shown();
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    runtime.Settle();
+    EXPECT_EQ(Shown(), later == AskingRoad::ALogoutFromOutside ? Lines({"loaded", "toast 退出登录成功"})
+                                                               : Lines({"logout", "toast 退出登录成功", "loaded"}));
+    EXPECT_FALSE(Manager().HasLoggedIn());
+  }
+}
+
+TEST_F(AskedLogout, ForASessionNoLongerHeldTakesNoReportOfTheChannelOnceItsTimeIsUp) {
+  for (const AskingRoad road : {AskingRoad::TheGamesLogout, AskingRoad::AnAgentLogout, AskingRoad::ARefusedSignIn,
+                                AskingRoad::ALogoutFromOutside}) {
+    SCOPED_TRACE(EnumName(road));
+    accounts.SignIn(TapTap);
+    Ask(road);
+    accounts.SignIn(TapTap);  // over the session asked for, which the channel never answers
+    runtime.Advance(AccountStateManager::kLogoutAnswerTime, 1s);
+    Shown();
+    Hub().Send(AgentOf(TapTap), "recvLogout");
+    EXPECT_FALSE(Manager().HasLoggedIn()) << "the channel's own logout";
+    EXPECT_THAT(Shown(), testing::Contains("logout"));
   }
 }
 

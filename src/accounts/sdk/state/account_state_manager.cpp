@@ -132,15 +132,31 @@ void AccountStateManager::ExternalLogout() {
 
 void AccountStateManager::AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, ChannelLogout how) {
   HearLogoutReports();
+  ForgetLapsedLogoutRequests();
   const Ref<ViviRor::Agent::SdkAgent> asked = agent;
   const std::string& session = State->Session.Token;
-  if (!session.empty() && std::ranges::any_of(logout_requests_, [&](const LogoutRequest& request) {
-        return request.Agent == asked && request.Session == session;
-      }))
-    return;
+  const Duration now = Runtime::Current().Clock().RealTime();
+  const auto request = std::ranges::find_if(logout_requests_, [&](const LogoutRequest& pending) {
+    return pending.Agent == asked && pending.Session == session;
+  });
   // The agent may answer inside the call, so the request is in place before it.
-  logout_requests_.push_back({.Agent = asked, .Session = session, .How = how});
+  if (request == logout_requests_.end()) {
+    logout_requests_.push_back({.Agent = asked, .Session = session, .How = how, .Due = now + kLogoutAnswerTime});
+  } else {
+    if (!session.empty() && now < request->Due) return;
+    ++request->Unanswered;
+    request->How = how;
+    request->Due = now + kLogoutAnswerTime;
+  }
   agent->callLogout("");
+}
+
+void AccountStateManager::ForgetLapsedLogoutRequests() {
+  const std::string& held = State->Session.Token;
+  const Duration now = Runtime::Current().Clock().RealTime();
+  std::erase_if(logout_requests_, [&](const LogoutRequest& request) {
+    return (held.empty() || request.Session != held) && now >= request.Due;
+  });
 }
 
 void AccountStateManager::ListenForNativeLogout() {
@@ -156,6 +172,7 @@ void AccountStateManager::HearLogoutReports() {
 }
 
 void AccountStateManager::OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& agent) {
+  ForgetLapsedLogoutRequests();
   const std::string& held = State->Session.Token;
   // The answer to the request for the session held now, where there is one; else to the oldest, whose answer is due
   // first.
@@ -167,8 +184,8 @@ void AccountStateManager::OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& ag
     if (hears_native_logout_) onAgentLogout();
     return;
   }
-  const LogoutRequest answered = std::move(*request);
-  logout_requests_.erase(request);
+  const LogoutRequest answered = *request;
+  if (--request->Unanswered == 0) logout_requests_.erase(request);
   // A session that was asked for may have ended meanwhile, and whoever signed in after it stays.
   if (held.empty() || answered.Session != held) return;
   if (answered.How == ChannelLogout::AsItsOwn) {

@@ -9,6 +9,7 @@
 #include "accounts/clients/clients.h"
 #include "accounts/sdk/state/sdk_events.h"
 #include "base/async/observable.h"
+#include "base/duration.h"
 #include "platform/scene/ref.h"
 #include "sdkkit/config/game_config.h"
 
@@ -72,10 +73,15 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   };
   /// Asks the channel's `agent` to log out, for the session held now, and leaves one logout report of the agent to this
   /// request: it does `how` to that session, if the session is held still, and nothing else. Neither another request
-  /// nor the handler of the channel's own logout hears that report. Until it comes, a further request to the same agent
-  /// for the same session asks nothing again and waits for the same report; one for another session, or for none, asks
-  /// again, so that an answer the channel never gave holds back no later logout.
+  /// nor the handler of the channel's own logout hears that report. For `kLogoutAnswerTime` a further request to the
+  /// same agent for the same session asks nothing again and waits for the same report; one for another session, or for
+  /// none, asks again, so that an answer the channel never gave holds back no later logout. Past that time the same
+  /// session is asked again, and the latest request decides what the answer does; an answer to an earlier ask is still
+  /// heard as one, so that the session ends once. A request for a session that is no longer held is forgotten once
+  /// its time is up, and a later report is the channel's own logout again.
   void AskChannelLogout(const Ref<ViviRor::Agent::BaseAccountAgent>& agent, ChannelLogout how);
+  /// How long the channel has to answer a logout that was asked of it.
+  static constexpr Duration kLogoutAnswerTime = 10s;
 
   /// One attempt to renew the stored session, begun at once. A failure signs nobody out.
   Observable<bool> Renew();
@@ -116,13 +122,19 @@ class AccountStateManager : public std::enable_shared_from_this<AccountStateMana
   void OnLogoutReport(const Ref<ViviRor::Agent::SdkAgent>& agent);
   void onAgentLogout();
 
-  /// A logout that was asked of an agent, which has not answered yet, for the session held at the ask (if any).
+  /// The logouts that were asked of an agent for the session held at the ask (if any), which it has not all answered.
   struct LogoutRequest {
     Ref<ViviRor::Agent::SdkAgent> Agent;
     std::string Session;
     ChannelLogout How = ChannelLogout::AsItsOwn;
+    /// How many asks wait for their answer.
+    int Unanswered = 1;
+    /// The real time by which the last ask's answer is due.
+    Duration Due{};
   };
-  /// In the order asked.
+  /// Forgets the requests whose time is up, but for the session held now: its answer can only end it, as was asked.
+  void ForgetLapsedLogoutRequests();
+  /// In the order first asked.
   std::vector<LogoutRequest> logout_requests_;
   /// Whether a sign-in or renewal waits for the channel's own logout: from then until an ending.
   bool hears_native_logout_ = false;
