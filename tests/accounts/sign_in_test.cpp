@@ -398,18 +398,45 @@ TEST_F(Logout, FromOutsideRaisesNoEventAndEndsTheAccountOnce) {
   }
 }
 
+/// The roads by which the SDK asks the channel to log out. All but the logout from outside leave the answer to the
+/// channel's logout handler.
+BOOST_DEFINE_ENUM_CLASS(AskingRoad, TheGamesLogout, AnAgentLogout, ARefusedSignIn, ALogoutFromOutside)
+
+class AskedLogout : public AccountTest {
+ protected:
+  void Ask(AskingRoad road) {
+    switch (road) {
+      case AskingRoad::TheGamesLogout:
+        accounts->Logout();
+        break;
+      case AskingRoad::AnAgentLogout:
+        AccountSdk::AgentLogout(TapTap);
+        break;
+      case AskingRoad::ARefusedSignIn:
+        // Past a refused renewal, which keeps the session, to a channel's sign-in that names nobody.
+        backend.On(kProfilePath, Refuse(10001));
+        Hub().Reply(AgentOf(TapTap), "callLogin", "recvLogin", "");
+        EXPECT_EQ(runtime.Await(accounts->Login(TapTap, true)).Error.Error, LoginErrorCode::Unauthenticated);
+        break;
+      case AskingRoad::ALogoutFromOutside:
+        AccountSdkController::ExternalLogout();
+        break;
+    }
+  }
+  long LogoutsAsked() { return std::ranges::count(Hub().Calls(AgentOf(TapTap)), R"(callLogout(""))"); }
+};
+
 /// The logout that the game asks of the channel: how often before the channel answers, and by which login type the
 /// player signs in again meanwhile (`Unknown` for not at all).
-TEST_F(Logout, AskedOfTheChannelEndsOnceTheSessionThatItWasAskedFor) {
+TEST_F(AskedLogout, EndsOnceTheSessionThatItWasAskedFor) {
   int endings = 0;
   const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
-  const auto logoutsAsked = [&] { return std::ranges::count(Hub().Calls(AgentOf(TapTap)), R"(callLogout(""))"); };
   for (const auto& [asks, between] : Rows<int, UniversalSdkType>{{2, Unknown}, {3, Unknown}, {1, Email}, {1, TapTap}}) {
     SCOPED_TRACE(fmt::format("{} asks, a sign-in between by {}", asks, EnumName(between)));
     accounts.SignIn(TapTap);
-    const auto asked = logoutsAsked();
+    const auto asked = LogoutsAsked();
     for (int ask = 0; ask < asks; ++ask) AccountSdkController::ExternalLogout();
-    EXPECT_EQ(logoutsAsked(), asked + 1);
+    EXPECT_EQ(LogoutsAsked(), asked + 1);
     EXPECT_EQ(Shown(), Lines(asks, "loading 1"));
     if (between == Email) accounts.SignIn();
     if (between == TapTap) accounts.SignIn(TapTap);
@@ -446,34 +473,6 @@ TEST_F(Logout, AskedOfTheChannelAfterAFailedSwitchOfUserLeavesAnyLaterSignInAlon
   EXPECT_EQ(State().User.Id, id);
 }
 
-/// The roads by which the SDK asks the channel to log out. All but the logout from outside leave the answer to the
-/// channel's logout handler.
-BOOST_DEFINE_ENUM_CLASS(AskingRoad, TheGamesLogout, AnAgentLogout, ARefusedSignIn, ALogoutFromOutside)
-
-class AskedLogout : public AccountTest {
- protected:
-  void Ask(AskingRoad road) {
-    switch (road) {
-      case AskingRoad::TheGamesLogout:
-        accounts->Logout();
-        break;
-      case AskingRoad::AnAgentLogout:
-        AccountSdk::AgentLogout(TapTap);
-        break;
-      case AskingRoad::ARefusedSignIn:
-        // Past a refused renewal, which keeps the session, to a channel's sign-in that names nobody.
-        backend.On(kProfilePath, Refuse(10001));
-        Hub().Reply(AgentOf(TapTap), "callLogin", "recvLogin", "");
-        EXPECT_EQ(runtime.Await(accounts->Login(TapTap, true)).Error.Error, LoginErrorCode::Unauthenticated);
-        break;
-      case AskingRoad::ALogoutFromOutside:
-        AccountSdkController::ExternalLogout();
-        break;
-    }
-  }
-  long LogoutsAsked() { return std::ranges::count(Hub().Calls(AgentOf(TapTap)), R"(callLogout(""))"); }
-};
-
 TEST_F(AskedLogout, ByAnyRoadIsHeardAsItsOwnOnlyForTheSessionThatItWasAskedFor) {
   for (const AskingRoad road : {AskingRoad::TheGamesLogout, AskingRoad::AnAgentLogout, AskingRoad::ARefusedSignIn}) {
     for (const bool signedInBetween : {false, true}) {
@@ -496,7 +495,8 @@ TEST_F(AskedLogout, ByAnyRoadIsHeardAsItsOwnOnlyForTheSessionThatItWasAskedFor) 
   }
 }
 
-/// The channel answers neither ask in time; then both answers come, one before and one after a new sign-in.
+/// The channel answers no ask in time. Where it is asked again, both answers come, one before and one after a new
+/// sign-in; else its first report is the answer, and the next its own logout.
 TEST_F(AskedLogout, ByAnyRoadIsAskedAgainPastItsTimeAndEndsTheSessionOnceWhicheverAnswerComesFirst) {
   int endings = 0;
   const Subscription counted = SdkEvents::Instance().AccountEnded.Subscribe([&] { ++endings; });
