@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <functional>
 
+#include <fmt/ranges.h>
 #include <gmock/gmock.h>
 
 #include "base/files.h"
@@ -190,44 +192,94 @@ TEST(DamagedPreferences, ShowAProcessThatOnlyReadsWhatIsWrittenAfterTheRepair) {
   reader.WaitUntil([&] { return std::ranges::count(reader.Reports(), "read after the repair") > 0; });
 }
 
-// The lock of the check and the repair is held by a process that has stopped: a debugger, job control, or the system's
-// freezer of cached processes.
-// A missing store is set up under the same lock.
-TEST(DamagedPreferences, StartWithinTheirBoundWhileAStoppedProcessHoldsTheRepairLock) {
-  for (const auto& [damaged, killed] : Rows<bool, bool>{{true, false}, {true, true}, {false, false}}) {
-    SCOPED_TRACE(fmt::format("{}, {}", damaged ? "damaged" : "missing", killed ? "killed" : "continued"));
-    TestRuntime runtime;
-    if (damaged) WriteAndDamage(runtime, Damaged::Header);
-    runtime.Restart();
-    Victim locker(runtime, Victim::kLocker);
-    locker.WaitUntil([&] { return std::ranges::count(locker.Reports(), Victim::kLocked) > 0; });
-    runtime.Restart();
-    runtime.Log().Clear();
+enum class State { Missing, Sound, Header, LastPage };
 
-    // Opening, and each use, try again.
-    ExpectWithinTheBound([] { Preferences::Instance(); });
-    ExpectWithinTheBound([] { EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback"); });
-    ExpectWithinTheBound([] { EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError); });
-    ExpectLaterUsesAtOnce("language");
-    EXPECT_EQ(runtime.Log().Contains("cannot be set aside"), damaged);
-    EXPECT_TRUE(FileExists(runtime->Folders().Internal / "preferences.db"));
-    EXPECT_THAT(Copies(runtime->Folders().Internal), testing::IsEmpty());
+struct Stopped {
+  State state;
+  bool killed;
+};
 
-    if (killed) {
-      locker.KillAfter({});
-    } else {
-      kill(locker.Id(), SIGCONT);
-      locker.WaitUntil([&] { return std::ranges::count(locker.Reports(), Victim::kReleased) > 0; });
-    }
+std::string Name(const Stopped& row) {
+  constexpr std::array<const char*, 4> kStates{"missing", "sound", "damaged header", "damaged last page"};
+  return fmt::format("{}, {}", kStates[static_cast<size_t>(row.state)], row.killed ? "killed" : "continued");
+}
+
+/// A process that holds the lock of the check and the repair, or a write transaction, has stopped: a debugger, job
+/// control, or the system's freezer of cached processes. Only the first use that needs what it holds waits for it, to
+/// the bound; every later one tries only what is free at once, whatever the state of the store. Once it goes on or
+/// ends, the store is in use again at once.
+void ExpectOneWaitBehindAStoppedProcess(const char* role, const Stopped& row) {
+  SCOPED_TRACE(Name(row));
+  TestRuntime runtime;
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  if (row.state != State::Missing) WriteSeveralPagesOfPreferences();
+  runtime.Restart();
+  Victim holder(runtime, role);
+  holder.WaitUntil([&] { return std::ranges::count(holder.Reports(), Victim::kLocked) > 0; });
+  // In place, while the holder has the store open.
+  if (row.state == State::Header) DamageInPlace(store, 0, 100);
+  if (row.state == State::LastPage) DamageInPlace(store, fs::file_size(store) - 4096);
+  runtime.Restart();
+  runtime.Log().Clear();
+
+  // Reads give what they can read, and writes fail or succeed: neither waits again.
+  const std::string readable = row.state == State::Sound ? std::string(100, '-') : "fallback";
+  std::vector<int64_t> times;
+  const auto use = [&](const std::function<void()>& step) {
     const auto start = steady_clock::now();
-    Preferences::Instance().SetString("language", "Korean");
-    EXPECT_LT(Milliseconds(steady_clock::now() - start), kQuick);
-    EXPECT_EQ(runtime.Log().Contains("a fresh store begins"), damaged);
-    runtime.Restart();
-    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
-    EXPECT_EQ(Copies(runtime->Folders().Internal),
-              damaged ? std::vector<std::string>{kAside} : std::vector<std::string>{});
+    step();
+    times.push_back(Milliseconds(steady_clock::now() - start));
+  };
+  const auto waited = [&] { return std::ranges::count_if(times, [](int64_t took) { return took >= 1000; }); };
+  use([] { Preferences::Instance(); });
+  for (int read = 0; read < 20 && waited() < 2; ++read) {
+    use([&] { EXPECT_EQ(Preferences::Instance().GetString("more 99", "fallback"), readable); });
+    if (read % 5 == 4) {
+      use([] {
+        try {
+          Preferences::Instance().SetString("language", "Korean");
+        } catch (const IoError&) {
+        }
+      });
+    }
   }
+  EXPECT_LE(waited(), 1) << "each use's milliseconds: " << fmt::format("{}", fmt::join(times, ", "));
+  EXPECT_LT(std::ranges::max(times), 5000 + 1500) << "waits 5 s at most";
+  EXPECT_TRUE(FileExists(store));
+  EXPECT_THAT(Copies(runtime->Folders().Internal), testing::IsEmpty());
+
+  if (row.killed) {
+    holder.KillAfter({});
+  } else {
+    kill(holder.Id(), SIGCONT);
+    holder.WaitUntil([&] { return std::ranges::count(holder.Reports(), Victim::kReleased) > 0; });
+  }
+  const bool damaged = row.state == State::Header || row.state == State::LastPage;
+  const auto start = steady_clock::now();
+  Preferences::Instance().SetString("more 99", "after");
+  EXPECT_LT(Milliseconds(steady_clock::now() - start), kQuick);
+  EXPECT_EQ(runtime.Log().Contains("a fresh store begins"), damaged);
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("more 99"), "after");
+  EXPECT_EQ(Copies(runtime->Folders().Internal),
+            damaged ? std::vector<std::string>{kAside} : std::vector<std::string>{});
+}
+
+constexpr std::array<Stopped, 6> kStopped{{{State::Missing, false},
+                                           {State::Sound, false},
+                                           {State::Header, false},
+                                           {State::Header, true},
+                                           {State::LastPage, false},
+                                           {State::LastPage, true}}};
+
+// A missing store is set up under the same lock.
+TEST(DamagedPreferences, WaitOnceInAllWhileAStoppedProcessHoldsTheRepairLock) {
+  for (const Stopped& row : kStopped) ExpectOneWaitBehindAStoppedProcess(Victim::kLocker, row);
+}
+
+// Readers are not held up by a writer, but a repair of a damaged store needs to write, and so does a set-up.
+TEST(DamagedPreferences, WaitOnceInAllWhileAStoppedProcessHoldsAWriteTransaction) {
+  for (const Stopped& row : kStopped) ExpectOneWaitBehindAStoppedProcess(Victim::kTransaction, row);
 }
 
 // A connection in WAL mode keeps a lock on the store while it is open, even idle, and SQLite cannot empty a store whose

@@ -49,6 +49,8 @@ class Victim {
   /// Takes the lock that the preferences take to check and repair the store in the internal folder, reports
   /// `kLocked`, and stops itself. Once it goes on, it lets go of the lock and reports `kReleased`.
   static constexpr const char* kLocker = "--locker";
+  /// The same with a write transaction of the preferences: SQLite's own lock, which every write needs.
+  static constexpr const char* kTransaction = "--transaction";
   static constexpr const char* kLocked = "locked";
   static constexpr const char* kReleased = "released";
 

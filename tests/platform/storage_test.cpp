@@ -245,6 +245,46 @@ TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::IsEmpty());
 }
 
+// Such a link can never hold the store, whether it leads there directly or through a second link.
+TEST(Preferences, BeginAFreshStoreInPlaceOfALinkIntoAFolderThatIsGone) {
+  for (const bool through_another : {false, true}) {
+    SCOPED_TRACE(through_another ? "through another link" : "directly");
+    TestRuntime runtime;
+    const fs::path folder = runtime->Folders().Internal;
+    fs::create_directories(folder);
+    const fs::path gone = folder / "gone/elsewhere.db";
+    fs::create_symlink(through_another ? folder / "other" : gone, folder / "preferences.db");
+    if (through_another) fs::create_symlink(gone, folder / "other");
+    Preferences::Instance().SetString("language", "Korean");
+    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
+                testing::ElementsAre(testing::HasSubstr("in a folder that is gone. A fresh store takes its place")));
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+    EXPECT_FALSE(fs::is_symlink(folder / "preferences.db"));
+    EXPECT_FALSE(fs::exists(folder / "gone"));
+  }
+}
+
+// A table that lacks the column that a read asks for, as another program may leave: SQLite refuses the statement
+// whenever it is asked.
+TEST(Preferences, GiveTheFallbackOfEveryReadThatFailsAndFailOnlyTheWrites) {
+  TestRuntime runtime;
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  fs::create_directories(store.parent_path());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  runtime.Log().Clear();
+  EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+  EXPECT_EQ(Preferences::Instance().GetInt("count", 7), 7);
+  EXPECT_FALSE(Preferences::Instance().HasKey("language"));
+  EXPECT_EQ(runtime.Log().Count("The read gives its default"), 3) << "one line each";
+  EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
+}
+
 // SQLite keeps the journal beside the file that the link leads to.
 TEST(Preferences, CopyADamagedStoreAtALinkWithItsJournal) {
   TestRuntime runtime;
