@@ -282,6 +282,47 @@ TEST(DamagedPreferences, WaitOnceInAllWhileAStoppedProcessHoldsAWriteTransaction
   for (const Stopped& row : kStopped) ExpectOneWaitBehindAStoppedProcess(Victim::kTransaction, row);
 }
 
+/// Whether the process is writing a file in the folder that has no name yet, or that has one aside.
+bool IsWritingAFileAside(pid_t process, const fs::path& folder) {
+  const std::string unnamed = fs::canonical(folder).native() + "/#";
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(fmt::format("/proc/{}/fd", process), ignored)) {
+    const std::string target = fs::read_symlink(entry.path(), ignored).native();
+    if (target.starts_with(unnamed) && target.ends_with(" (deleted)")) return true;
+  }
+  for (const auto& file : fs::directory_iterator(folder, ignored)) {
+    if (file.path().filename().native().ends_with(".partial")) return true;
+  }
+  return false;
+}
+
+// A store large enough that its copy is still being written when the kill comes.
+TEST(DamagedPreferences, KeepNothingOfACopyThatAKillInterrupts) {
+  TestRuntime runtime;
+  const fs::path folder = runtime->Folders().Internal;
+  const fs::path store = folder / "preferences.db";
+  for (int n = 0; n < 160; ++n)
+    Preferences::Instance().SetString(fmt::format("large {}", n), std::string(100 << 10, '-'));
+  runtime.Shutdown();
+  DamageInPlace(store, 0, 100);
+  const std::string damaged = ReadFileBytes(store);
+  {
+    const auto readers = StartTogether(runtime, {std::string(Victim::kReader) + "language"});
+    Victim& reader = *readers.front();
+    reader.WaitUntil([&] { return IsWritingAFileAside(reader.Id(), folder); });
+    reader.KillAfter({});
+  }
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("large 0", "fallback"), "fallback");
+  EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
+  std::vector<std::string> names;
+  for (const auto& file : fs::directory_iterator(folder)) names.push_back(file.path().filename());
+  const std::vector<std::string> kept{"preferences.db", "preferences.db-wal",        "preferences.db-shm", Victim::kGo,
+                                      kAside,           std::string(kAside) + "-wal"};
+  EXPECT_THAT(names, testing::IsSubsetOf(kept));
+  EXPECT_TRUE(ReadFileBytes(folder / kAside) == damaged) << "whole";
+}
+
 // A connection in WAL mode keeps a lock on the store while it is open, even idle, and SQLite cannot empty a store whose
 // header is damaged while another has it. That process goes on with its own view of the store, through its journal.
 TEST(DamagedPreferences, AreRepairedOnceAnotherProcessLetsGoOfAStoreWithADamagedHeader) {

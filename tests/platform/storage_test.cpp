@@ -135,7 +135,7 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeCopied) 
         EXPECT_TRUE(ReadFileBytes(store) == damage) << "left in place";
         EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
                     testing::ElementsAre(testing::AllOf(testing::HasSubstr("and cannot be set aside"),
-                                                        testing::HasSubstr("Is a directory"))))
+                                                        testing::HasSubstr("File exists"))))
             << "once";
         fs::remove(folder / aside);
         runtime.Log().Clear();

@@ -288,7 +288,7 @@ class Preferences::Database {
     }
   }
 
-  // Gives the copies, the store's first.
+  // Gives the copies, the store's first. Each has no name until it is whole, so that nothing of one outlives a kill.
   std::vector<fs::path> CopyAside() const {
     const Runtime* runtime = Runtime::TryCurrent();
     const auto now = std::chrono::floor<std::chrono::seconds>(runtime ? runtime->Clock().WallTime()
@@ -296,15 +296,20 @@ class Preferences::Database {
     const std::string mark = fmt::format(".damaged-{:%Y%m%dT%H%M%SZ}", now);
     fs::path aside = fs::path(file_) += mark;
     for (int count = 2; FileExists(aside); ++count) aside = fs::path(file_) += fmt::format("{}-{}", mark, count);
-    std::vector<fs::path> copies{aside};
-    CopyStore(aside);
+    const auto store = CopyStore(aside);
+    // SQLite holds no lock on the journal itself, and keeps it beside the file that a link leads to.
+    const fs::path journal = sqlite3_filename_wal(sqlite3_db_filename(connection_.get(), "main"));
+    std::unique_ptr<FileReplacement> journal_copy;
+    if (FileExists(journal)) {
+      journal_copy = std::make_unique<FileReplacement>(Journal(aside), FileAccess::OwnerOnly);
+      ReadFileInPieces(journal, [&](std::string_view piece) { journal_copy->Write(piece); });
+    }
+    std::vector<fs::path> copies;
     try {
-      // SQLite holds no lock on the journal itself, and keeps it beside the file that a link leads to.
-      const fs::path journal = sqlite3_filename_wal(sqlite3_db_filename(connection_.get(), "main"));
-      if (FileExists(journal)) {
-        FileReplacement copy(Journal(aside), FileAccess::OwnerOnly);
-        ReadFileInPieces(journal, [&](std::string_view piece) { copy.Write(piece); });
-        copy.Commit();
+      store->CommitNew();
+      copies.push_back(aside);
+      if (journal_copy) {
+        journal_copy->CommitNew();
         copies.push_back(Journal(aside));
       }
     } catch (const IoError&) {
@@ -316,19 +321,19 @@ class Preferences::Database {
 
   // Read through the connection's own file: closing another descriptor of it would let go of the locks that SQLite
   // holds on it in this process.
-  void CopyStore(const fs::path& to) const {
+  std::unique_ptr<FileReplacement> CopyStore(const fs::path& to) const {
     sqlite3_file* file = nullptr;
     Check(sqlite3_file_control(connection_.get(), "main", SQLITE_FCNTL_FILE_POINTER, static_cast<void*>(&file)));
     sqlite3_int64 size = 0;
     Check(file->pMethods->xFileSize(file, &size));
-    FileReplacement copy(to, FileAccess::OwnerOnly);
+    auto copy = std::make_unique<FileReplacement>(to, FileAccess::OwnerOnly);
     std::string piece(64 << 10, '\0');
     for (sqlite3_int64 offset = 0; offset < size; offset += static_cast<sqlite3_int64>(piece.size())) {
       piece.resize(static_cast<size_t>(std::min<sqlite3_int64>(size - offset, 64 << 10)));
       Check(file->pMethods->xRead(file, piece.data(), static_cast<int>(piece.size()), offset));
-      copy.Write(piece);
+      copy->Write(piece);
     }
-    copy.Commit();
+    return copy;
   }
 
   static void RemoveCopies(const std::vector<fs::path>& copies) {
