@@ -232,6 +232,36 @@ TEST(Preferences, GiveFallbacksForAStoreMadeEmptyWhoseSetUpIsHeldUp) {
   EXPECT_EQ(preferences.GetString("language"), "Korean");
 }
 
+void Execute(sqlite3* connection, const char* sql) {
+  ASSERT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
+
+// Only a wait that has run out hints at a holder that has stopped. SQLite answers at once a change of the journal that
+// would wait for a write that waits in turn for it, and other connections hold their reads and writes for a moment.
+TEST(Preferences, WaitForEveryLockThatIsHeldOnlyForAMoment) {
+  const TempFolder folder;
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "preferences.db").c_str(), &other), SQLITE_OK);
+  Execute(other, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value); BEGIN IMMEDIATE");
+  const auto start = std::chrono::steady_clock::now();
+  Preferences preferences(folder / "preferences.db");
+  EXPECT_THROW(preferences.SetInt("count", 0), IoError) << "its journal cannot be changed";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a quick answer";
+  Execute(other, "COMMIT");
+
+  // The first sets up the journal, which waits for the read.
+  for (const char* held : {"BEGIN; SELECT * FROM entries", "BEGIN IMMEDIATE", "BEGIN IMMEDIATE"}) {
+    Execute(other, held);
+    const std::jthread commit([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      Execute(other, "COMMIT");
+    });
+    EXPECT_NO_THROW(preferences.SetString("held", held)) << held;
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(preferences.GetString("held"), "BEGIN IMMEDIATE");
+}
+
 // A link that leads to no file, which SQLite alone would not create.
 TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   TestRuntime runtime;
