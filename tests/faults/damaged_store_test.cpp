@@ -282,6 +282,25 @@ TEST(DamagedPreferences, WaitOnceInAllWhileAStoppedProcessHoldsAWriteTransaction
   for (const Stopped& row : kStopped) ExpectOneWaitBehindAStoppedProcess(Victim::kTransaction, row);
 }
 
+// A connection in WAL mode holds a lock on the store for as long as it is open, so that the last connection of any
+// process to close moves the journal into the store and removes it only once no other has the store open. The repair's
+// copy must keep that lock: closing another descriptor of the file would let go of every lock of this process on it.
+TEST(DamagedPreferences, KeepTheirJournalAfterTheRepairWhileTheRepairerHasThemOpen) {
+  TestRuntime runtime;
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  WriteAndDamage(runtime, Damaged::LastPage);
+  Preferences repairer(store);
+  EXPECT_EQ(repairer.GetString("more 99", "fallback"), "fallback");
+  const auto visitors = StartTogether(runtime, {std::string(Victim::kVisitor) + "b"});
+  Victim& visitor = *visitors.front();
+  visitor.WaitUntil([&] { return std::ranges::count(visitor.Reports(), Victim::kClosed) > 0; });
+  repairer.SetString("language", "Korean");
+  EXPECT_EQ(repairer.GetInt("b"), 1);
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+  EXPECT_EQ(Preferences::Instance().GetInt("b"), 1);
+}
+
 /// Whether the process is writing a file in the folder that has no name yet, or that has one aside.
 bool IsWritingAFileAside(pid_t process, const fs::path& folder) {
   const std::string unnamed = fs::canonical(folder).native() + "/#";

@@ -122,6 +122,12 @@ void Record(const Order& order) {
       std::this_thread::sleep_for(1ms);
     }
   }
+  if (role == Victim::kVisitor) {
+    Preferences::Instance().SetInt(key, 1);
+    runtime.Shutdown();
+    Report(Victim::kClosed);
+    for (;;) pause();
+  }
   if (role == Victim::kReader) {
     for (std::optional<std::string> last;;) {
       const std::string text = Preferences::Instance().GetString(key);
@@ -240,7 +246,8 @@ void Victim::PlayIfAsked(const std::vector<std::string>& arguments) {
   const std::string& role = arguments[0];
   const size_t named = role.find('=');
   const std::string name = role.substr(0, named == role.npos ? role.size() : named + 1);
-  const std::set<std::string> roles{kUpdater, kBuyer, kHolder, kLocker, kTransaction, kWriter, kReader, kStarter};
+  const std::set<std::string> roles{kUpdater, kBuyer,  kHolder,  kLocker, kTransaction,
+                                    kWriter,  kReader, kStarter, kVisitor};
   if (!roles.contains(name)) return;
   const fs::path folder = arguments[1];
   setenv("TMPDIR", folder.c_str(), 1);  // a killed process removes no folder of its own

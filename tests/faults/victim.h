@@ -41,8 +41,11 @@ class Victim {
   /// - reads the text again and again, and reports "read TEXT" each time that it changes, starting with "read " for a
   ///   missing key;
   static constexpr const char* kReader = "--reader=";
-  /// - writes 1 once, and reports "started MS", the milliseconds that opening and writing took, or "failed WHY".
+  /// - writes 1 once, and reports "started MS", the milliseconds that opening and writing took, or "failed WHY";
   static constexpr const char* kStarter = "--starter=";
+  /// - writes 1 once, closes the preferences, and reports `kClosed`.
+  static constexpr const char* kVisitor = "--visitor=";
+  static constexpr const char* kClosed = "closed";
   static constexpr const char* kReady = "ready";
   static constexpr const char* kGo = "go";
 

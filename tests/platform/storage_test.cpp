@@ -80,6 +80,22 @@ TEST(Preferences, ServeSeveralThreads) {
   }
 }
 
+// Another process is setting a fresh store up, under the lock that the app's processes share. Two that change its
+// journal and make its table at the same moment may be refused at once, so this one waits for the other's set-up.
+TEST(Preferences, WaitForTheSetUpOfAFreshStoreThatAnotherHasBegun) {
+  const TempFolder folder;
+  std::optional<FolderLock> setting_up(std::in_place, folder.Path(), std::chrono::seconds(1));
+  const auto start = std::chrono::steady_clock::now();
+  const std::jthread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    setting_up.reset();
+  });
+  Preferences preferences(folder / "preferences.db");
+  preferences.SetInt("key", 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(preferences.GetInt("key"), 1);
+}
+
 enum class Damaged { Header, Table };
 
 ino_t Inode(const fs::path& file) {
