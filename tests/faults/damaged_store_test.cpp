@@ -5,6 +5,7 @@
 
 #include <fmt/ranges.h>
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 
 #include "base/files.h"
 #include "base/text.h"
@@ -299,6 +300,39 @@ TEST(DamagedPreferences, KeepTheirJournalAfterTheRepairWhileTheRepairerHasThemOp
   runtime.Restart();
   EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
   EXPECT_EQ(Preferences::Instance().GetInt("b"), 1);
+}
+
+// Each time, the store's pages past the first are damaged, and whichever process reads them first repairs it, while
+// the others go on: a read whose table has just been made empty or set up again gives its fallback or the value, and
+// a reader that threw would end.
+TEST(DamagedPreferences, GiveEachReadAValueOrItsFallbackWhileOtherProcessesRepairThemAgainAndAgain) {
+  TestRuntime runtime;
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  WriteSeveralPagesOfPreferences();
+  const auto victims =
+      StartTogether(runtime, {std::string(Victim::kWriter) + "a", std::string(Victim::kWriter) + "b",
+                              std::string(Victim::kReader) + "a", std::string(Victim::kReader) + "more 99",
+                              std::string(Victim::kReader) + "language"});
+  // Writes the pages in one transaction, and moves them into the store where no reader holds them back. It fails
+  // where the table has just been made empty.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  sqlite3_busy_timeout(other, 1000);
+  for (int time = 0; time < 10; ++time) {
+    sqlite3_exec(other,
+                 "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99) "
+                 "INSERT OR REPLACE INTO entries SELECT 'more ' || i, replace(hex(zeroblob(50)), '0', '-') FROM n;"
+                 "PRAGMA wal_checkpoint(PASSIVE)",
+                 nullptr, nullptr, nullptr);
+    if (fs::file_size(store) > 4096) DamageInPlace(store, 4096);
+    for (size_t writer = 0; writer < 2; ++writer) {
+      const size_t reported = victims[writer]->Reports().size();
+      victims[writer]->WaitUntil([&] { return victims[writer]->Reports().size() > reported + 20; });
+    }
+  }
+  sqlite3_close(other);
+  EXPECT_GT(Copies(runtime->Folders().Internal).size(), 1) << "repaired again and again";
+  for (const auto& victim : victims) victim->KillAfter({});  // fails where one has ended
 }
 
 /// Whether the process is writing a file in the folder that has no name yet, or that has one aside.
