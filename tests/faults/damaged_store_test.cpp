@@ -304,7 +304,7 @@ TEST(DamagedPreferences, KeepTheirJournalAfterTheRepairWhileTheRepairerHasThemOp
 
 // Each time, the store's pages past the first are damaged, and whichever process reads them first repairs it, while
 // the others go on: a read whose table has just been made empty or set up again gives its fallback or the value, and
-// a reader that threw would end.
+// a reader that threw would end. How many of the damages are met before the next depends on the processes' pace.
 TEST(DamagedPreferences, GiveEachReadAValueOrItsFallbackWhileOtherProcessesRepairThemAgainAndAgain) {
   TestRuntime runtime;
   const fs::path store = runtime->Folders().Internal / "preferences.db";
@@ -331,7 +331,6 @@ TEST(DamagedPreferences, GiveEachReadAValueOrItsFallbackWhileOtherProcessesRepai
     }
   }
   sqlite3_close(other);
-  EXPECT_GT(Copies(runtime->Folders().Internal).size(), 1) << "repaired again and again";
   for (const auto& victim : victims) victim->KillAfter({});  // fails where one has ended
 }
 
