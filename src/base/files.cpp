@@ -152,16 +152,28 @@ FolderLock::FolderLock(const fs::path& folder, std::chrono::milliseconds patienc
 
 FolderLock::~FolderLock() { close(descriptor_); }
 
+// A file opened with O_TMPFILE gets a name only through the process's own entry for it: linking the descriptor itself
+// asks for a privilege.
+std::string UnnamedFileEntry(int descriptor) { return fmt::format("/proc/self/fd/{}", descriptor); }
+
 FileReplacement::FileReplacement(fs::path path, FileAccess access)
     : path_(std::move(path)), aside_(fs::path(SystemName(path_)).replace_filename(NewAsideName())) {
-  descriptor_ =
-      open(aside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access == FileAccess::OwnerOnly ? 0600 : 0666);
+  const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
+  // Nothing of an unnamed file outlives a kill. Where the file system or the system cannot make one, it is written
+  // under the name aside.
+  if (::access("/proc/self/fd", F_OK) == 0) {
+    const fs::path folder = aside_.parent_path().empty() ? "." : aside_.parent_path();
+    descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    unnamed_ = descriptor_ >= 0;
+    if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("write", path_);
+  }
+  if (!unnamed_) descriptor_ = open(aside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (descriptor_ < 0) Fail("write", path_);
 }
 
 FileReplacement::~FileReplacement() {
   if (descriptor_ >= 0) close(descriptor_);
-  if (!aside_.empty()) unlink(aside_.c_str());
+  if (!aside_.empty() && !unnamed_) unlink(aside_.c_str());
 }
 
 void FileReplacement::Write(std::string_view bytes) {
@@ -181,10 +193,35 @@ void FileReplacement::Write(std::string_view bytes) {
 
 void FileReplacement::Finish() {
   if (descriptor_ < 0) return;
-  if (fsync(descriptor_) != 0 || close(std::exchange(descriptor_, -1)) != 0) Fail("write", path_);
+  if (fsync(descriptor_) != 0) Fail("write", path_);
+  // Files that are committed together wait without a descriptor each.
+  if (unnamed_) {
+    Name(aside_);
+    unnamed_ = false;
+  }
+  if (close(std::exchange(descriptor_, -1)) != 0) Fail("write", path_);
 }
 
 void FileReplacement::Commit() { SyncFolder(TakePlace()); }
+
+void FileReplacement::CommitNew() {
+  if (unnamed_) {
+    if (fsync(descriptor_) != 0) Fail("write", path_);
+    Name(path_);
+    close(std::exchange(descriptor_, -1));
+  } else {
+    Finish();
+    if (link(aside_.c_str(), path_.c_str()) != 0) Fail("create", path_);
+    unlink(aside_.c_str());
+  }
+  aside_.clear();
+  SyncFolder(path_.has_parent_path() ? path_.parent_path() : ".");
+}
+
+void FileReplacement::Name(const fs::path& name) const {
+  if (linkat(AT_FDCWD, UnnamedFileEntry(descriptor_).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+    Fail(name == path_ ? "create" : "write", path_);
+}
 
 void FileReplacement::CommitAll(const std::vector<std::unique_ptr<FileReplacement>>& files) {
   std::set<fs::path> folders;

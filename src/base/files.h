@@ -58,7 +58,8 @@ class FolderLock {
 };
 
 /// `ReplaceFile` for content that arrives in pieces. It is written aside, and takes the place of the file at `Commit`;
-/// without a commit nothing is left behind. One thread uses it at a time.
+/// without a commit nothing is left behind. Where the file system allows, it has no name until then, so that nothing of
+/// it outlives a kill either. One thread uses it at a time.
 class FileReplacement {
  public:
   explicit FileReplacement(std::filesystem::path path, FileAccess access = FileAccess::Default);
@@ -70,16 +71,21 @@ class FileReplacement {
   /// Ends the writing and makes the content durable, still aside. For callers that commit several files together.
   void Finish();
   void Commit();
+  /// Commits only where the path holds nothing, not even a link, and fails otherwise: the path then stays as it is.
+  void CommitNew();
   /// Commits them in this order, and syncs each of their folders once.
   static void CommitAll(const std::vector<std::unique_ptr<FileReplacement>>& files);
 
  private:
   /// Gives the folder, which has yet to be synced.
   std::filesystem::path TakePlace();
+  /// Gives the unnamed file a name, which must be free.
+  void Name(const std::filesystem::path& name) const;
 
   std::filesystem::path path_;
   std::filesystem::path aside_;  // empty once committed
   int descriptor_ = -1;          // -1 once finished
+  bool unnamed_ = false;         // whether the file has no name yet
   size_t unflushed_ = 0;
 };
 

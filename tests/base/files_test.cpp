@@ -58,6 +58,25 @@ TEST_F(Files, KeepTheirOldContentUntilTheCommit) {
   EXPECT_THAT(AllFiles(), UnorderedElementsAre("a"));
 }
 
+// Until then the file has no name, so that not even a kill leaves anything of it. A path that holds anything, a link to
+// nothing included, is left as it is.
+TEST_F(Files, AreCreatedWholeOnlyWhereThePathHoldsNothing) {
+  FileReplacement file(folder_ / "a");
+  file.Write("new");
+  EXPECT_THAT(AllFiles(), testing::IsEmpty()) << "no name while it is written";
+  file.CommitNew();
+  EXPECT_EQ(ReadFileBytes(folder_ / "a"), "new");
+
+  fs::create_symlink("b", folder_ / "link");
+  for (const char* taken : {"a", "link"}) {
+    FileReplacement again(folder_ / taken);
+    again.Write("again");
+    EXPECT_THAT([&] { again.CommitNew(); }, ThrowsMessage<IoError>(HasSubstr("File exists"))) << taken;
+  }
+  EXPECT_EQ(ReadFileBytes(folder_ / "a"), "new");
+  EXPECT_THAT(AllFiles(), UnorderedElementsAre("a", "link"));
+}
+
 TEST_F(Files, NameThePathThatFailedAndLeaveNothingBehind) {
   CreateFolders(folder_ / "sub/folder");
   ReplaceFile(folder_ / "file", "");

@@ -87,7 +87,7 @@ TEST_F(BootJourney, LeavesNothingOfADownloadThatWasKilled) {
   const auto app = Start(kConfirm + kUpdatedRuns);
   ASSERT_TRUE(Eventually([&] { return backend.Server.StalledCount() > 0; })) << Output();
   app->Kill();
-  ASSERT_FALSE(is_empty(phone.Files() / "Android"));
+  EXPECT_TRUE(is_empty(phone.Files() / "Android")) << "the download has no name until it is whole";
 
   Sandbox::PublishSampleUpdate(backend.Cdn);
   ASSERT_TRUE(Plays(kConfirm + kUpdatedRuns));

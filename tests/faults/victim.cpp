@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <gmock/gmock.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "agents/orders/local_order_module.h"
@@ -121,6 +122,12 @@ void Record(const Order& order) {
       std::this_thread::sleep_for(1ms);
     }
   }
+  if (role == Victim::kVisitor) {
+    Preferences::Instance().SetInt(key, 1);
+    runtime.Shutdown();
+    Report(Victim::kClosed);
+    for (;;) pause();
+  }
   if (role == Victim::kReader) {
     for (std::optional<std::string> last;;) {
       const std::string text = Preferences::Instance().GetString(key);
@@ -138,15 +145,28 @@ void Record(const Order& order) {
   for (;;) pause();
 }
 
-[[noreturn]] void Lock(TestRuntime& runtime, const fs::path& folder) {
+void Execute(sqlite3* connection, const char* sql) {
+  if (sqlite3_exec(connection, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+    throw IoError(fmt::format("{}: {}", sql, sqlite3_errmsg(connection)));
+}
+
+[[noreturn]] void Lock(TestRuntime& runtime, const fs::path& folder, std::string_view role) {
   TakeOverFromTest(runtime, folder);
   // The system sends a hang-up to the stopped processes of a group that is left without a parent outside it, as the
   // test's own may be whenever another process of it ends. One of its own has the test for a parent.
   setpgid(0, 0);
-  {
+  if (role == Victim::kLocker) {
     const FolderLock lock(runtime->Folders().Internal, 1s);
     Report(Victim::kLocked);
     std::raise(SIGSTOP);
+  } else {
+    sqlite3* opened = nullptr;
+    sqlite3_open((runtime->Folders().Internal / "preferences.db").c_str(), &opened);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(opened, sqlite3_close);
+    Execute(opened, "BEGIN IMMEDIATE");
+    Report(Victim::kLocked);
+    std::raise(SIGSTOP);
+    Execute(opened, "COMMIT");
   }
   Report(Victim::kReleased);
   for (;;) pause();
@@ -226,14 +246,15 @@ void Victim::PlayIfAsked(const std::vector<std::string>& arguments) {
   const std::string& role = arguments[0];
   const size_t named = role.find('=');
   const std::string name = role.substr(0, named == role.npos ? role.size() : named + 1);
-  const std::set<std::string> roles{kUpdater, kBuyer, kHolder, kLocker, kWriter, kReader, kStarter};
+  const std::set<std::string> roles{kUpdater, kBuyer,  kHolder,  kLocker, kTransaction,
+                                    kWriter,  kReader, kStarter, kVisitor};
   if (!roles.contains(name)) return;
   const fs::path folder = arguments[1];
   setenv("TMPDIR", folder.c_str(), 1);  // a killed process removes no folder of its own
   TestRuntime runtime;
   if (name == kUpdater) Update(runtime, folder);
   if (name == kHolder) Hold(runtime, folder);
-  if (name == kLocker) Lock(runtime, folder);
+  if (name == kLocker || name == kTransaction) Lock(runtime, folder, name);
   if (named != role.npos) PlayThePreferences(runtime, folder, name, role.substr(named + 1));
   Buy(runtime, folder);
 }

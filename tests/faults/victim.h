@@ -41,14 +41,19 @@ class Victim {
   /// - reads the text again and again, and reports "read TEXT" each time that it changes, starting with "read " for a
   ///   missing key;
   static constexpr const char* kReader = "--reader=";
-  /// - writes 1 once, and reports "started MS", the milliseconds that opening and writing took, or "failed WHY".
+  /// - writes 1 once, and reports "started MS", the milliseconds that opening and writing took, or "failed WHY";
   static constexpr const char* kStarter = "--starter=";
+  /// - writes 1 once, closes the preferences, and reports `kClosed`.
+  static constexpr const char* kVisitor = "--visitor=";
+  static constexpr const char* kClosed = "closed";
   static constexpr const char* kReady = "ready";
   static constexpr const char* kGo = "go";
 
   /// Takes the lock that the preferences take to check and repair the store in the internal folder, reports
   /// `kLocked`, and stops itself. Once it goes on, it lets go of the lock and reports `kReleased`.
   static constexpr const char* kLocker = "--locker";
+  /// The same with a write transaction of the preferences: SQLite's own lock, which every write needs.
+  static constexpr const char* kTransaction = "--transaction";
   static constexpr const char* kLocked = "locked";
   static constexpr const char* kReleased = "released";
 

@@ -80,6 +80,22 @@ TEST(Preferences, ServeSeveralThreads) {
   }
 }
 
+// Another process is setting a fresh store up, under the lock that the app's processes share. Two that change its
+// journal and make its table at the same moment may be refused at once, so this one waits for the other's set-up.
+TEST(Preferences, WaitForTheSetUpOfAFreshStoreThatAnotherHasBegun) {
+  const TempFolder folder;
+  std::optional<FolderLock> setting_up(std::in_place, folder.Path(), std::chrono::seconds(1));
+  const auto start = std::chrono::steady_clock::now();
+  const std::jthread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    setting_up.reset();
+  });
+  Preferences preferences(folder / "preferences.db");
+  preferences.SetInt("key", 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+  EXPECT_EQ(preferences.GetInt("key"), 1);
+}
+
 enum class Damaged { Header, Table };
 
 ino_t Inode(const fs::path& file) {
@@ -135,7 +151,7 @@ TEST(Preferences, SetADamagedFileAsideAndBeginAFreshStoreAsSoonAsItCanBeCopied) 
         EXPECT_TRUE(ReadFileBytes(store) == damage) << "left in place";
         EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
                     testing::ElementsAre(testing::AllOf(testing::HasSubstr("and cannot be set aside"),
-                                                        testing::HasSubstr("Is a directory"))))
+                                                        testing::HasSubstr("File exists"))))
             << "once";
         fs::remove(folder / aside);
         runtime.Log().Clear();
@@ -232,6 +248,36 @@ TEST(Preferences, GiveFallbacksForAStoreMadeEmptyWhoseSetUpIsHeldUp) {
   EXPECT_EQ(preferences.GetString("language"), "Korean");
 }
 
+void Execute(sqlite3* connection, const char* sql) {
+  ASSERT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+}
+
+// Only a wait that has run out hints at a holder that has stopped. SQLite answers at once a change of the journal that
+// would wait for a write that waits in turn for it, and other connections hold their reads and writes for a moment.
+TEST(Preferences, WaitForEveryLockThatIsHeldOnlyForAMoment) {
+  const TempFolder folder;
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "preferences.db").c_str(), &other), SQLITE_OK);
+  Execute(other, "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value); BEGIN IMMEDIATE");
+  const auto start = std::chrono::steady_clock::now();
+  Preferences preferences(folder / "preferences.db");
+  EXPECT_THROW(preferences.SetInt("count", 0), IoError) << "its journal cannot be changed";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "a quick answer";
+  Execute(other, "COMMIT");
+
+  // The first sets up the journal, which waits for the read.
+  for (const char* held : {"BEGIN; SELECT * FROM entries", "BEGIN IMMEDIATE", "BEGIN IMMEDIATE"}) {
+    Execute(other, held);
+    const std::jthread commit([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      Execute(other, "COMMIT");
+    });
+    EXPECT_NO_THROW(preferences.SetString("held", held)) << held;
+  }
+  sqlite3_close(other);
+  EXPECT_EQ(preferences.GetString("held"), "BEGIN IMMEDIATE");
+}
+
 // A link that leads to no file, which SQLite alone would not create.
 TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   TestRuntime runtime;
@@ -243,6 +289,46 @@ TEST(Preferences, BeginAFreshStoreAtALinkToNothing) {
   EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
   EXPECT_TRUE(FileExists(folder / "elsewhere.db"));
   EXPECT_THAT(runtime.Log().Lines(LogLevel::Error), testing::IsEmpty());
+}
+
+// Such a link can never hold the store, whether it leads there directly or through a second link.
+TEST(Preferences, BeginAFreshStoreInPlaceOfALinkIntoAFolderThatIsGone) {
+  for (const bool through_another : {false, true}) {
+    SCOPED_TRACE(through_another ? "through another link" : "directly");
+    TestRuntime runtime;
+    const fs::path folder = runtime->Folders().Internal;
+    fs::create_directories(folder);
+    const fs::path gone = folder / "gone/elsewhere.db";
+    fs::create_symlink(through_another ? folder / "other" : gone, folder / "preferences.db");
+    if (through_another) fs::create_symlink(gone, folder / "other");
+    Preferences::Instance().SetString("language", "Korean");
+    EXPECT_THAT(runtime.Log().Lines(LogLevel::Error),
+                testing::ElementsAre(testing::HasSubstr("in a folder that is gone. A fresh store takes its place")));
+    runtime.Restart();
+    EXPECT_EQ(Preferences::Instance().GetString("language"), "Korean");
+    EXPECT_FALSE(fs::is_symlink(folder / "preferences.db"));
+    EXPECT_FALSE(fs::exists(folder / "gone"));
+  }
+}
+
+// A table that lacks the column that a read asks for, as another program may leave: SQLite refuses the statement
+// whenever it is asked.
+TEST(Preferences, GiveTheFallbackOfEveryReadThatFailsAndFailOnlyTheWrites) {
+  TestRuntime runtime;
+  const fs::path store = runtime->Folders().Internal / "preferences.db";
+  fs::create_directories(store.parent_path());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(store.c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  runtime.Log().Clear();
+  EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+  EXPECT_EQ(Preferences::Instance().GetInt("count", 7), 7);
+  EXPECT_FALSE(Preferences::Instance().HasKey("language"));
+  EXPECT_EQ(runtime.Log().Count("The read gives its default"), 3) << "one line each";
+  EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
 }
 
 // SQLite keeps the journal beside the file that the link leads to.

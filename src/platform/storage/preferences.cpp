@@ -1,9 +1,11 @@
 #include "platform/storage/preferences.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -23,6 +25,8 @@ using std::chrono::steady_clock;
 
 // How long SQLite waits for a lock on the store, and so also another process of the app that checks or repairs it.
 constexpr std::chrono::milliseconds kPatience{5000};
+// How often a use opens the store again where another process has just made it empty.
+constexpr int kTries = 3;
 
 // What each connection sets for itself, once it can read the store. Deleted entries are overwritten because they hold
 // session tokens.
@@ -98,8 +102,10 @@ class Preferences::Database {
     const std::lock_guard lock(mutex_);
     try {
       return RunOpened(sql, parameters, writes);
-    } catch (const Failure& failure) {
-      throw IoError(failure.what());  // callers know only this type
+    } catch (const IoError& failure) {
+      if (writes) throw IoError(failure.what());  // callers know only this type
+      Log::Error("{}. The read gives its default.", failure.what());
+      return std::nullopt;
     }
   }
 
@@ -116,20 +122,25 @@ class Preferences::Database {
   };
 
   std::optional<Cell> RunOpened(const char* sql, std::initializer_list<Parameter> parameters, bool writes) {
+    const auto start = steady_clock::now();
     if (mode_ == Mode::None || (writes && mode_ == Mode::Alone)) Open();
-    for (bool again = false;; again = true) {
+    for (int tries = 1, repairs = 0;; ++tries) {
       if (mode_ == Mode::None) {
         if (writes) throw Failure(file_, unopened_);
         return std::nullopt;
       }
       try {
-        return Step(sql, parameters);
+        std::optional<Cell> cell = Step(sql, parameters);
+        if (writes) hurried_for_writes_ = false;
+        return cell;
       } catch (const Failure& failure) {
-        if (again) throw;
-        if (IsDamage(failure.Status)) {
+        if (IsDamage(failure.Status) && repairs++ == 0) {
           Repair(failure.Status, mode_);
-        } else if ((failure.Status & 0xff) == SQLITE_ERROR && !IsSetUp()) {
-          Open();  // another process has made it empty, and not yet set it up again
+        } else if ((failure.Status & 0xff) == SQLITE_ERROR && tries < kTries &&
+                   steady_clock::now() - start < kPatience) {
+          // Another process has made the store empty, and it or a third may have set it up again since: a fresh
+          // connection reads the schema anew, and sets it up where it is not.
+          Open();
         } else {
           throw;
         }
@@ -139,8 +150,8 @@ class Preferences::Database {
 
   // Opens the store the best way it can be opened now, and repairs it where it proves damaged.
   void Open() {
-    const auto start = steady_clock::now();
     mode_ = Mode::None;
+    ReplaceALinkIntoNowhere();
     for (const Mode mode : {Mode::Shared, Mode::Alone}) {
       try {
         Connect(mode);
@@ -149,7 +160,6 @@ class Preferences::Database {
         break;
       } catch (const Failure& failure) {
         IsDamage(failure.Status) ? LetGo() : Disconnect();
-        NoteWait(failure.Status, start);
         if (mode == Mode::Shared) unopened_ = failure.Status;
         if (IsDamage(failure.Status)) {
           if (!Repair(failure.Status, mode)) return;
@@ -180,10 +190,35 @@ class Preferences::Database {
     const int status = sqlite3_open_v2(file_.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     connection_.reset(opened);
     Check(status);
-    Check(sqlite3_busy_timeout(opened, static_cast<int>(Patience().count())));
+    Check(sqlite3_busy_handler(opened, &Database::WaitForTheStore, this));
     // Only before the journal is first used does this keep its index in memory.
     if (mode == Mode::Alone) Execute("PRAGMA locking_mode = EXCLUSIVE");
     Execute(kConnect);
+  }
+
+  // A link whose target lies in a folder that is gone can never hold the store, so a fresh store takes the link's
+  // place. Under the lock, so that two processes that find it so do not each replace what the other has begun.
+  void ReplaceALinkIntoNowhere() {
+    std::error_code ignored;
+    if (!fs::is_symlink(file_, ignored) || fs::exists(file_, ignored)) return;
+    try {
+      CreateEmptyFile(file_, FileAccess::OwnerOnly);  // where the target's folder is there
+      return;
+    } catch (const FileNotFoundError&) {
+    } catch (const IoError&) {
+      return;  // not for want of a folder: opening the store says why
+    }
+    try {
+      const auto lock = LockStore();
+      if (!fs::is_symlink(file_, ignored) || fs::exists(file_, ignored)) return;
+      const fs::path target = fs::read_symlink(file_, ignored);
+      FileReplacement fresh(file_, FileAccess::OwnerOnly);
+      fresh.Commit();
+      Log::Error("The preferences '{}' are a link to '{}', in a folder that is gone. A fresh store takes its place.",
+                 file_.native(), target.native());
+    } catch (const IoError&) {
+      // It stays a store that cannot be opened, and the next use tries again.
+    }
   }
 
   bool IsSetUp() {
@@ -197,14 +232,16 @@ class Preferences::Database {
     Disconnect();
     const auto lock = LockStore();
     Connect(mode);
-    if (!IsSetUp()) Execute(kSetUp);
+    if (!IsSetUp()) {
+      Execute(kSetUp);
+      hurried_for_writes_ = false;
+    }
   }
 
   // Copies the damaged store and its journal beside it, under a name that says so, and makes it empty in place. Every
   // process goes on with the one file, so none has anything to follow. Where the copy cannot be made, nothing is
   // emptied. Gives whether the store is sound now.
   bool Repair(int damage, Mode mode) {
-    const auto start = steady_clock::now();
     LetGo();  // never keeps another's repair waiting
     try {
       // Another process that met the same damage may have repaired it already, and written to it since.
@@ -226,7 +263,6 @@ class Preferences::Database {
       unrepaired_reported_ = false;
       return true;
     } catch (const IoError& failure) {
-      if (const auto* failed = dynamic_cast<const Failure*>(&failure)) NoteWait(failed->Status, start);
       LetGo();
       mode_ = Mode::None;
       unopened_ = damage;
@@ -252,7 +288,7 @@ class Preferences::Database {
     }
   }
 
-  // Gives the copies, the store's first.
+  // Gives the copies, the store's first. Each has no name until it is whole, so that nothing of one outlives a kill.
   std::vector<fs::path> CopyAside() const {
     const Runtime* runtime = Runtime::TryCurrent();
     const auto now = std::chrono::floor<std::chrono::seconds>(runtime ? runtime->Clock().WallTime()
@@ -260,15 +296,20 @@ class Preferences::Database {
     const std::string mark = fmt::format(".damaged-{:%Y%m%dT%H%M%SZ}", now);
     fs::path aside = fs::path(file_) += mark;
     for (int count = 2; FileExists(aside); ++count) aside = fs::path(file_) += fmt::format("{}-{}", mark, count);
-    std::vector<fs::path> copies{aside};
-    CopyStore(aside);
+    const auto store = CopyStore(aside);
+    // SQLite holds no lock on the journal itself, and keeps it beside the file that a link leads to.
+    const fs::path journal = sqlite3_filename_wal(sqlite3_db_filename(connection_.get(), "main"));
+    std::unique_ptr<FileReplacement> journal_copy;
+    if (FileExists(journal)) {
+      journal_copy = std::make_unique<FileReplacement>(Journal(aside), FileAccess::OwnerOnly);
+      ReadFileInPieces(journal, [&](std::string_view piece) { journal_copy->Write(piece); });
+    }
+    std::vector<fs::path> copies;
     try {
-      // SQLite holds no lock on the journal itself, and keeps it beside the file that a link leads to.
-      const fs::path journal = sqlite3_filename_wal(sqlite3_db_filename(connection_.get(), "main"));
-      if (FileExists(journal)) {
-        FileReplacement copy(Journal(aside), FileAccess::OwnerOnly);
-        ReadFileInPieces(journal, [&](std::string_view piece) { copy.Write(piece); });
-        copy.Commit();
+      store->CommitNew();
+      copies.push_back(aside);
+      if (journal_copy) {
+        journal_copy->CommitNew();
         copies.push_back(Journal(aside));
       }
     } catch (const IoError&) {
@@ -280,19 +321,19 @@ class Preferences::Database {
 
   // Read through the connection's own file: closing another descriptor of it would let go of the locks that SQLite
   // holds on it in this process.
-  void CopyStore(const fs::path& to) const {
+  std::unique_ptr<FileReplacement> CopyStore(const fs::path& to) const {
     sqlite3_file* file = nullptr;
     Check(sqlite3_file_control(connection_.get(), "main", SQLITE_FCNTL_FILE_POINTER, static_cast<void*>(&file)));
     sqlite3_int64 size = 0;
     Check(file->pMethods->xFileSize(file, &size));
-    FileReplacement copy(to, FileAccess::OwnerOnly);
+    auto copy = std::make_unique<FileReplacement>(to, FileAccess::OwnerOnly);
     std::string piece(64 << 10, '\0');
     for (sqlite3_int64 offset = 0; offset < size; offset += static_cast<sqlite3_int64>(piece.size())) {
       piece.resize(static_cast<size_t>(std::min<sqlite3_int64>(size - offset, 64 << 10)));
       Check(file->pMethods->xRead(file, piece.data(), static_cast<int>(piece.size()), offset));
-      copy.Write(piece);
+      copy->Write(piece);
     }
-    copy.Commit();
+    return copy;
   }
 
   static void RemoveCopies(const std::vector<fs::path>& copies) {
@@ -310,32 +351,48 @@ class Preferences::Database {
     const int status = sqlite3_exec(connection, "VACUUM", nullptr, nullptr, nullptr);
     sqlite3_db_config(connection, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
     Check(status);
+    hurried_for_writes_ = false;
   }
 
-  // How long a try waits for a lock. Once a wait has run out, a process that is stopped, or one that keeps a damaged
-  // store open, may hold the lock for long: until the store is opened again, each try takes only what is free at once,
-  // so that such a holder makes no use of the store wait again.
-  std::chrono::milliseconds Patience() const { return hurried_ ? std::chrono::milliseconds(0) : kPatience; }
+  void Opened(Mode mode) { mode_ = mode; }
 
-  // A try that failed for a lock after it had waited much of its bound.
-  void NoteWait(int status, steady_clock::time_point start) {
-    if ((status & 0xff) == SQLITE_BUSY && steady_clock::now() - start >= kPatience / 2) hurried_ = true;
-  }
-
-  // The store is in use: its waits have their bound again.
-  void Opened(Mode mode) {
-    mode_ = mode;
-    hurried_ = false;
-    Check(sqlite3_busy_timeout(connection_.get(), static_cast<int>(kPatience.count())));
-  }
+  // Once a wait for a lock has run out, a process that is stopped, or one that keeps a damaged store open, may hold it
+  // for long. Until this process has that lock again, each use that needs it takes it only where it is free at once,
+  // so that such a holder makes no later use wait again, whatever the store's state. A lock that is had after a wait
+  // within the bound is no such sign.
 
   // The lock that the app's processes share for the steps that must not interleave.
-  std::optional<FolderLock> LockStore() const {
+  std::optional<FolderLock> LockStore() {
+    const bool hurried = std::exchange(hurried_for_lock_, false);
     try {
-      return std::optional<FolderLock>(std::in_place, file_.parent_path(), Patience());
+      return std::optional<FolderLock>(std::in_place, file_.parent_path(),
+                                       hurried ? std::chrono::milliseconds(0) : kPatience);
+    } catch (const FileNotFoundError&) {
+      hurried_for_lock_ = hurried;
+      throw Failure(file_, SQLITE_CANTOPEN);
     } catch (const IoError&) {
+      hurried_for_lock_ = true;
       throw Failure(file_, SQLITE_BUSY);
     }
+  }
+
+  // SQLite's busy handler: it asks again after each try that found its lock taken, and counts the tries of one
+  // statement from 0. A statement that writes, the repair's and the set-up's included, has the lock once it succeeds.
+  static int WaitForTheStore(void* database, int tries) {
+    auto& self = *static_cast<Database*>(database);
+    if (self.hurried_for_writes_) return 0;
+    const auto now = steady_clock::now();
+    if (tries == 0) self.busy_since_ = now;
+    const auto left = kPatience - (now - self.busy_since_);
+    if (left <= steady_clock::duration::zero()) {
+      self.hurried_for_writes_ = true;
+      return 0;
+    }
+    // As SQLite's own time-out waits: at first briefly, as most locks are let go of at once.
+    constexpr std::array<int, 12> kPauses{1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const std::chrono::milliseconds pause(kPauses[std::min<size_t>(static_cast<size_t>(tries), kPauses.size() - 1)]);
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(pause, left));
+    return 1;
   }
 
   std::optional<Cell> Step(const char* sql, std::initializer_list<Parameter> parameters) {
@@ -372,7 +429,10 @@ class Preferences::Database {
   // Whether the store has been logged as not fully usable, so that it is logged once.
   bool degraded_ = false;
   bool unrepaired_reported_ = false;
-  bool hurried_ = false;
+  // Whether a wait for the lock of the set-up and the repair, or for SQLite's lock of a write, has run out.
+  bool hurried_for_lock_ = false;
+  bool hurried_for_writes_ = false;
+  steady_clock::time_point busy_since_;
 };
 
 Preferences& Preferences::Instance() { return Runtime::Current().Get<Preferences>(); }

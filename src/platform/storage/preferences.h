@@ -20,8 +20,10 @@ namespace Tavimor {
 /// log. Each write tries again to open it fully. A damaged file is the one loss: it is copied beside the store with its
 /// journal, as "<name>.damaged-<UTC time>", and made empty in place. The check and the repair wait 5 s at most for a
 /// lock that the app's processes share, and SQLite empties a file with a damaged header only once no other process
-/// holds it. Until the repair can be made, the store is one that cannot be opened, and each use tries again: once a
-/// wait has run out, they take the lock only where it is free at once, until the store opens.
+/// holds it. Until the repair can be made, the store is one that cannot be opened, and each use tries again. Once a
+/// wait for a lock has run out, here or in SQLite for a write, each later use that needs that lock takes it only where
+/// it is free at once, until this process has had it again: a process that is stopped while it holds it makes the
+/// others wait once, whatever the store's state.
 ///
 /// A key holds a text, an integer or a float. Asked for another of the three, it gives the fallback.
 class Preferences {
