@@ -425,7 +425,11 @@ TEST_F(HttpTest, ARedirectsBodyWithoutEndEndsAtTheTimeOutOnEveryRoadAndKeepsNoDo
     const size_t sent = server.EndlessBytes();
     runtime.PumpUntil([&] { return server.EndlessBytes() > sent; });
     Send({.Url = "/ping"});
-    EXPECT_EQ(runtime.AdvanceUntil([&] { return reached.IsDone(); }, 2min, 1s), ending / 2) << row;
+    // The I/O thread sees the clock's last second in its own time, which a busy machine may make late.
+    runtime.Advance(ending / 2 - 1s, 1s);
+    EXPECT_FALSE(reached.IsDone()) << row;
+    runtime.Advance(1s, 1s);
+    runtime.PumpUntil([&] { return reached.IsDone(); });
     EXPECT_EQ(FailureOf(reached.Exception()), Failure::Timeout) << row;
     runtime.PumpUntil([&] { return server.StalledCount() == 0; });
   }
