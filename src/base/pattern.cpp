@@ -416,18 +416,105 @@ bool NamesWordCharacters(std::string_view expression) {
   return false;
 }
 
+constexpr unsigned kValidOptions = kOptions & ~PCRE2_MATCH_INVALID_UTF;
+
+/// The pattern compiled for stretches of well-formed text, which PCRE2 searches without checking them again. A
+/// stretch searched as a text of its own takes its start for the text's, and for the search's, so where neither
+/// starts there, "\A" and "\G" are made assertions that hold nowhere.
+struct Codes {
+  CodePointer Start{nullptr, pcre2_code_free};   ///< As it stands, for a stretch where the text starts.
+  CodePointer InText{nullptr, pcre2_code_free};  ///< "\A" holds nowhere; none where the pattern names no "\A".
+  CodePointer Later{nullptr, pcre2_code_free};   ///< Nor does "\G"; none where the pattern names no "\G".
+
+  const pcre2_code* For(bool textStarts, bool searchStarts) const {
+    if (!textStarts && !searchStarts && Later) return Later.get();
+    if (!textStarts && InText) return InText.get();
+    return Start.get();
+  }
+};
+
+/// `text` with the "\A" or "\G" that PCRE2 reads at each of `places` made an assertion that holds nowhere.
+std::string HoldingNowhere(std::string_view text, std::vector<size_t> places) {
+  std::ranges::sort(places);
+  std::string held;
+  size_t copied = 0;
+  for (const size_t at : places) {
+    held.append(text.substr(copied, at - copied)).append("(?!)");
+    copied = at + 2;
+  }
+  return held.append(text.substr(copied));
+}
+
+/// Compiles `text`, the pattern `expression` as it is to be compiled, for each kind of stretch. Where "\A" and "\G"
+/// stand is asked of PCRE2: an item that it reads as one starts with it, whatever it passes over after it and
+/// whatever callout of the caller's comes before it.
+Codes CompileCodes(std::string_view expression, const std::string& text) {
+  const auto refused = [&](std::string_view why) {
+    return ArgumentError(
+        fmt::format("The pattern \"{}\" cannot be searched between malformed bytes: {}", expression, why));
+  };
+  Codes codes;
+  codes.Start = Compile(text, kValidOptions).Compiled;
+  if (!codes.Start)
+    throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
+  if (text.find("\\A") == text.npos && text.find("\\G") == text.npos) return codes;
+  const auto items = ItemsOf(text);
+  if (const Failure* failure = std::get_if<Failure>(&items))
+    throw refused(fmt::format("where \\A and \\G stand cannot be told: {}", Reason(failure->Error)));
+  std::vector<size_t> textStarts, searchStarts;
+  for (const Item& item : std::get<std::set<Item>>(items)) {
+    const std::string_view read = std::string_view(text).substr(item.Start, item.End - item.Start);
+    if (read.starts_with("\\A")) textStarts.push_back(item.Start);
+    if (read.starts_with("\\G")) searchStarts.push_back(item.Start);
+  }
+  const auto compile = [&](const std::vector<size_t>& places) {
+    Compilation compiled = Compile(HoldingNowhere(text, places), kValidOptions);
+    if (!compiled.Compiled)
+      throw refused(fmt::format("without \\A and \\G it cannot be compiled: {}", Reason(compiled.Error)));
+    return std::move(compiled.Compiled);
+  };
+  if (!textStarts.empty()) codes.InText = compile(textStarts);
+  if (!searchStarts.empty()) {
+    searchStarts.insert(searchStarts.end(), textStarts.begin(), textStarts.end());
+    codes.Later = compile(searchStarts);
+  }
+  return codes;
+}
+
+/// The expression without the "(*NOTEMPTY_ATSTART)" among the settings that open it, if it has one. A stretch
+/// searched as a text of its own would refuse an empty match at its start, where only the search's start refuses
+/// one; so that is the match option PCRE2_NOTEMPTY_ATSTART, given only where the search starts. PCRE2 reads such
+/// settings only at the pattern's start, one after another, and each "(*...)" there is asked of it: one is a setting
+/// where another may follow it.
+std::optional<std::string> WithoutNotEmptyAtStart(std::string_view expression) {
+  constexpr std::string_view kSetting = "(*NOTEMPTY_ATSTART)";
+  if (expression.find(kSetting) == expression.npos) return std::nullopt;
+  std::string kept;
+  bool found = false;
+  size_t at = 0;
+  while (expression.substr(at).starts_with("(*")) {
+    if (expression.substr(at).starts_with(kSetting)) {
+      found = true;
+      at += kSetting.size();
+      continue;
+    }
+    const size_t close = expression.find(')', at);
+    if (close == expression.npos) break;
+    const std::string_view setting = expression.substr(at, close + 1 - at);
+    if (!Compile(fmt::format("{}{}", setting, kSetting), kOptions).Compiled) break;
+    kept += setting;
+    at = close + 1;
+  }
+  if (!found) return std::nullopt;
+  return kept.append(expression.substr(at));
+}
+
 }  // namespace
 
 struct Pattern::Compiled {
-  /// Compiled for text that is known to be well-formed, which PCRE2 searches without checking it again.
-  CodePointer Valid{nullptr, pcre2_code_free};
-  /// For one that names "\\A" or "\\G", the same with a callout before each item, so that a stretch of a malformed
-  /// text may refuse them where the text or the search does not start; and the text compiled, which they read.
-  CodePointer Edges{nullptr, pcre2_code_free};
-  std::string Text;
-  /// For one that names them but cannot have the callouts, the same compiled for a malformed text searched whole,
-  /// whose whole rest PCRE2 checks at each search.
-  CodePointer Whole{nullptr, pcre2_code_free};
+  Codes Ours;
+  /// Whether the pattern opens with "(*NOTEMPTY_ATSTART)", which the codes lack.
+  bool NotEmptyAtStart = false;
 };
 
 namespace {
@@ -495,79 +582,58 @@ size_t MalformedFrom(std::string_view text, size_t at) {
   return text.size();
 }
 
-/// The stretches that PCRE2 searches in a text with malformed sequences, a pattern compiled with
-/// PCRE2_MATCH_INVALID_UTF being matched in each on its own: the first from the text's start, empty where the text
-/// opens with a malformed sequence; then one after each malformed sequence and the continuation bytes that follow
-/// it, where that is not empty.
-std::vector<Stretch> StretchesOf(std::string_view text) {
-  std::vector<Stretch> stretches;
-  for (size_t start = 0; start < text.size() || stretches.empty();) {
-    const size_t end = MalformedFrom(text, start);
-    if (end > start || stretches.empty()) stretches.push_back({start, end});
-    for (start = end + 1; start < text.size() && IsContinuation(text[start]);) ++start;
+/// The stretch that follows the one that ends at `end`, before a malformed sequence, as PCRE2 has it with
+/// PCRE2_MATCH_INVALID_UTF: after the sequence and the continuation bytes that follow it, where that is not empty.
+/// None where the text ends first.
+std::optional<Stretch> StretchAfter(std::string_view text, size_t end) {
+  for (size_t start = end; start < text.size();) {
+    for (++start; start < text.size() && IsContinuation(text[start]);) ++start;
+    if (start == text.size()) break;
+    if (const size_t next = MalformedFrom(text, start); next > start) return Stretch{start, next};
   }
-  return stretches;
-}
-
-/// Whether the expression may name the text's start or the search's, which a stretch searched as a text of its own
-/// would take for its own start: "\A", "\G", "(*NOTEMPTY_ATSTART)". Spelt anywhere, even where it is quoted.
-bool NamesTheSearchStart(std::string_view expression) {
-  return std::ranges::any_of(std::initializer_list<std::string_view>{"\\A", "\\G", "NOTEMPTY_ATSTART"},
-                             [&](std::string_view name) { return expression.find(name) != expression.npos; });
-}
-
-/// Where a stretch is searched, whether the text and the search start at its start.
-struct StretchStarts {
-  std::string_view Expression;  ///< As compiled with automatic callouts.
-  bool Text = true;
-  bool Search = true;
-};
-
-/// Fails "\A" and "\G" where a stretch starts but the text or the search does not; PCRE2 tells of every item before
-/// it is matched, even in a look-behind.
-int RefuseStarts(pcre2_callout_block* callout, void* context) {
-  const auto& starts = *static_cast<const StretchStarts*>(context);
-  if (callout->callout_number != 255 || callout->next_item_length != 2) return 0;
-  const std::string_view item = starts.Expression.substr(callout->pattern_position, 2);
-  return (item == "\\A" && !starts.Text) || (item == "\\G" && !starts.Search) ? 1 : 0;
+  return std::nullopt;
 }
 
 }  // namespace
 
-/// A text checked once for a whole search, and what PCRE2 searches in it.
+/// A text checked for a whole search, stretch by stretch as the search reaches them, and what PCRE2 searches in it.
 struct Pattern::Subject {
   Subject(const Compiled& compiled, std::string_view text)
-      : Text(text), Stretches(StretchesOf(text)), WellFormed(Stretches.size() == 1 && Stretches[0].End == text.size()) {
+      : Text(text),
+        Current{0, MalformedFrom(text, 0)},
+        WellFormed(Current.End == text.size()),
+        Codes(&compiled.Ours),
+        NotEmptyAtStart(compiled.NotEmptyAtStart) {
     // Each stretch is searched as a well-formed text of its own, which starts and ends no line where the text does
     // not. A pattern that starts with ".*" is then tried only at the starts of its lines and its own start, as
-    // PCRE2 tries it, and still found after a malformed sequence. But the stretch would start the text for "\A" and
-    // the search for "\G", which callouts refuse there; and for "(*NOTEMPTY_ATSTART)", or where the pattern is too
-    // large for callouts, a malformed text is left to PCRE2 whole, which then checks all the rest of it at each
-    // search.
-    Code = compiled.Valid.get();
-    if (!WellFormed && compiled.Edges) {
-      Code = compiled.Edges.get();
-      Starts.Expression = compiled.Text;
-      Context.reset(pcre2_match_context_create(nullptr));
-      if (!Context) throw std::bad_alloc();
-      pcre2_set_callout(Context.get(), RefuseStarts, &Starts);
-    } else if (!WellFormed && compiled.Whole) {
-      Code = compiled.Whole.get();
-      Options = 0;
-      Stretches = {{0, text.size()}};
-    }
-    Data.reset(pcre2_match_data_create_from_pattern(Code, nullptr));
+    // PCRE2 tries it, and still found after a malformed sequence.
+    Data.reset(pcre2_match_data_create_from_pattern(Codes->Start.get(), nullptr));
     if (!Data) throw std::bad_alloc();
   }
 
+  /// The stretch after the current one, found once it is asked for.
+  const std::optional<Stretch>& Next() {
+    if (!NextKnown) NextStretch = StretchAfter(Text, Current.End), NextKnown = true;
+    return NextStretch;
+  }
+
+  /// Makes the next stretch the current one; there is one.
+  void MoveOn() {
+    Current = *Next();
+    NextKnown = false;
+  }
+
   std::string_view Text;
-  std::vector<Stretch> Stretches;
+  /// The last stretch that the search has reached; no search starts before it.
+  Stretch Current;
   bool WellFormed;
-  const pcre2_code* Code = nullptr;
-  unsigned Options = PCRE2_NO_UTF_CHECK;
+  const Tavimor::Codes* Codes;
+  bool NotEmptyAtStart;
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> Data{nullptr, pcre2_match_data_free};
-  StretchStarts Starts;
-  std::unique_ptr<pcre2_match_context, void (*)(pcre2_match_context*)> Context{nullptr, pcre2_match_context_free};
+
+ private:
+  std::optional<Stretch> NextStretch;
+  bool NextKnown = false;
 };
 
 Pattern::Pattern(std::string_view expression) {
@@ -588,22 +654,11 @@ Pattern::Pattern(std::string_view expression) {
     }
   }
   auto own = std::make_shared<Compiled>();
-  own->Valid = Compile(compiledText, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
-  if (!own->Valid)
-    throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
-  if (NamesTheSearchStart(expression)) {
-    // The 8-bit library tells a callout's place in the pattern modulo 64 K.
-    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF)
-      own->Edges = Compile(compiledText, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
-    if (own->Edges) {
-      own->Text = std::move(compiledText);
-    } else {
-      // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
-      // with ".*", which PCRE2 tries only at the text's start and at line starts.
-      own->Whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled;
-      if (!own->Whole) own->Whole = std::move(compiled.Compiled);
-    }
+  if (std::optional<std::string> without = WithoutNotEmptyAtStart(compiledText)) {
+    compiledText = std::move(*without);
+    own->NotEmptyAtStart = true;
   }
+  own->Ours = CompileCodes(expression, compiledText);
   compiled_ = std::move(own);
 }
 
@@ -654,25 +709,31 @@ std::string Pattern::ReplaceAll(std::string_view text, std::string_view replacem
 
 bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& match) const {
   const std::string_view whole = subject.Text;
-  // From the stretch that the search starts in, or at whose end it starts, on to the next where nothing is found.
-  auto next = std::ranges::upper_bound(subject.Stretches, start, {}, &Stretch::Start);
-  Stretch stretch = next[-1];
+  if (subject.NotEmptyAtStart) options |= PCRE2_NOTEMPTY_ATSTART;
+  // From the stretch that the search starts in, or at whose end it starts, on to the next where nothing is found. A
+  // search never starts before the last one's stretch.
+  while (start > subject.Current.End && subject.Next() && subject.Next()->Start <= start) subject.MoveOn();
+  Stretch stretch = subject.Current;
   // As PCRE2 does, a search that starts in malformed bytes passes over continuation bytes there, to the stretch that
   // starts after them, or where a malformed sequence or the text's end comes first, to the empty stretch there.
-  subject.Starts.Search = true;
+  bool searchStarts = true;
   if (start > stretch.End || (start == stretch.End && start < whole.size() && IsContinuation(whole[start]))) {
     const size_t asked = start;
     while (start < whole.size() && IsContinuation(whole[start])) ++start;
-    stretch = next != subject.Stretches.end() && next->Start == start ? *next++ : Stretch{start, start};
-    if (start > asked) options &= ~PCRE2_NOTEMPTY_ATSTART, subject.Starts.Search = false;
+    if (subject.Next() && subject.Next()->Start == start) {
+      subject.MoveOn();
+      stretch = subject.Current;
+    } else {
+      stretch = {start, start};
+    }
+    if (start > asked) options &= ~PCRE2_NOTEMPTY_ATSTART, searchStarts = false;
   }
   for (;;) {
-    subject.Starts.Text = stretch.Start == 0;
     const std::string_view text = whole.substr(stretch.Start, stretch.End - stretch.Start);
     const unsigned edges = (stretch.Start > 0 ? PCRE2_NOTBOL : 0) | (stretch.End < whole.size() ? PCRE2_NOTEOL : 0);
-    const int found =
-        pcre2_match(subject.Code, Units(text), text.size(), std::max(start, stretch.Start) - stretch.Start,
-                    options | edges | subject.Options, subject.Data.get(), subject.Context.get());
+    const int found = pcre2_match(subject.Codes->For(stretch.Start == 0, searchStarts), Units(text), text.size(),
+                                  std::max(start, stretch.Start) - stretch.Start, options | edges | PCRE2_NO_UTF_CHECK,
+                                  subject.Data.get(), nullptr);
     if (found >= 0) {
       const size_t* bounds = pcre2_get_ovector_pointer(subject.Data.get());
       // "\K" in a look-ahead may put the start after the end.
@@ -686,11 +747,12 @@ bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& ma
       return true;
     }
     if (found != PCRE2_ERROR_NOMATCH) throw FormatError("The text cannot be searched: " + Reason(found));
-    if (next == subject.Stretches.end()) return false;
-    stretch = *next++;
+    if (!subject.Next()) return false;
+    subject.MoveOn();
+    stretch = subject.Current;
     // What may not be empty at the search's start may be empty at a later stretch's.
     options &= ~PCRE2_NOTEMPTY_ATSTART;
-    subject.Starts.Search = false;
+    searchStarts = false;
   }
 }
 

@@ -455,7 +455,9 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
                                        "\xE4\xB8\xE4\xB8\xAD"s + "a\xF4\x90\x80\x80",
                                        "ab\nc1\n",
                                        "a",
-                                       ""};
+                                       "",
+                                       "\xFF"s + "b",
+                                       "a\xFF"s + "b"};
   std::vector<std::string> expressions;
   const std::vector<std::string> tokens{".",     "\\w",     "1",   "\\b", "\\B", "^",      "$",
                                         "\\z",   "\\Z",     "\\A", "\\G", "\\n", "(?<=.)", "(?<!a)",
@@ -464,11 +466,28 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
   for (const std::string& rest : Strings(tokens, 1, 2))
     expressions.push_back("(?m)" + rest), expressions.push_back("(?s)" + rest);
   for (const std::string& token : tokens) expressions.push_back("(*NOTEMPTY_ATSTART)" + token);
+  // "\A" and "\G" with what PCRE2 passes over after an item, or a callout of the caller's, on either side.
+  for (const std::string assertion : {"\\A", "\\G"}) {
+    const std::vector<std::string> beside{"", "(?C1)", "(?#c)", "\\Q\\E", "\\E", " ", "(?C1) "};
+    for (const std::string& before : beside)
+      for (const std::string& after : beside)
+        for (const std::string rest : {"b", "\\Qb\\E", "\\Qb.c\\E"})
+          expressions.push_back(before + assertion + after + rest),
+              expressions.push_back("(?x)" + before + assertion + after + rest);
+  }
+  // "(*NOTEMPTY_ATSTART)" among the other settings that may open a pattern, and after what is none.
+  for (const std::string& settings : Strings({"(*NOTEMPTY_ATSTART)", "(*UTF)", "(*LIMIT_MATCH=99)", "(*CR)",
+                                              "(*NOTEMPTY)", "(*NO_START_OPT)", "(*MARK:m)"},
+                                             1, 3))
+    for (const std::string body : {"x*", "\\G|(?<=.)", "\\A|\\b"}) expressions.push_back(settings + body);
 
   std::vector<std::string> differing;
   for (const std::string& expression : expressions) {
     const Pcre2 reference(expression, PCRE2_MATCH_INVALID_UTF | PCRE2_NO_DOTSTAR_ANCHOR);
-    ASSERT_TRUE(reference.Compiled()) << expression;
+    if (!reference.Compiled()) {
+      EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
+      continue;
+    }
     const Pattern pattern(expression);
     for (const std::string& text : texts) {
       std::vector<std::pair<size_t, size_t>> found;
@@ -496,11 +515,21 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
     }
   }
   // PCRE2 checks a text from where a search starts less the longest look-behind, and then sees nothing before; but a
-  // look-behind in a look-behind, or a word boundary in one, reaches further.
-  EXPECT_EQ(Pattern("ca|(?<=(?<=c)a)b").FindAll("cab").size(), 2u);
-  EXPECT_EQ(Pattern(R"(ca|(?<=\ba)b)").FindAll("cab").size(), 1u);
-  // Past 64 K of pattern, the 8-bit library no longer tells where "\A" stands.
+  // look-behind in a look-behind, or a word boundary in one, reaches further. So it is not left to PCRE2 for a
+  // malformed text either, whatever the pattern names: "(*NOTEMPTY_ATSTART)", or "\A" past 64 K of pattern, where the
+  // 8-bit library no longer tells where an item stands, or in a pattern too large for a callout before each item.
+  std::string words = R"(\A(?:word0)";
+  for (int word = 1; word < 1500; ++word) words += "|word" + std::to_string(word);
+  for (const std::string& opening :
+       {""s, "(*NOTEMPTY_ATSTART)"s, "(?#" + std::string(65536, ' ') + R"()\Ax|)", words + ")|"}) {
+    for (const auto& [rest, count] : Rows<std::string, size_t>{{"ca|(?<=(?<=c)a)b", 2}, {R"(ca|(?<=\ba)b)", 1}}) {
+      const Pattern pattern(opening + rest);
+      EXPECT_EQ(pattern.FindAll("cab").size(), count) << rest;
+      EXPECT_EQ(pattern.FindAll("cab\xFF").size(), count) << rest;
+    }
+  }
   EXPECT_THAT(Pattern("(?#" + std::string(65536, ' ') + R"()\Ab)").FindAll("\xFF"s + "b"), testing::IsEmpty());
+  EXPECT_THAT(Pattern(words + ")").FindAll("word7\xFFword7"), testing::SizeIs(1));
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
