@@ -1,9 +1,13 @@
 #include "base/text.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
 
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -530,6 +534,27 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
   }
   EXPECT_THAT(Pattern("(?#" + std::string(65536, ' ') + R"()\Ab)").FindAll("\xFF"s + "b"), testing::IsEmpty());
   EXPECT_THAT(Pattern(words + ")").FindAll("word7\xFFword7"), testing::SizeIs(1));
+}
+
+// A search reads a malformed text stretch by stretch as it goes, and keeps none behind: here the text goes on past
+// what it has searched into memory that may not be read at all.
+TEST(Pattern, ReadsAMalformedTextOnlyAsFarAsItsSearchGoes) {
+  const size_t page = sysconf(_SC_PAGESIZE), size = 4096 * page;
+  void* const mapped = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  const std::unique_ptr<void, std::function<void(void*)>> unmapped(mapped, [&](void* at) { munmap(at, size); });
+  ASSERT_EQ(mprotect(mapped, page, PROT_READ | PROT_WRITE), 0);
+  char* const bytes = static_cast<char*>(mapped);
+  for (size_t at = 0; at + 1 < page; at += 2) bytes[at] = 'a', bytes[at + 1] = '\xFF';
+  // Where the text is read eight bytes at a time, none is read past the malformed byte after the stretch searched.
+  std::memcpy(bytes + page - 16,
+              "ab\xFF"
+              "cd\xFF",
+              6);
+  const std::string_view text(bytes, size);
+  EXPECT_EQ(Pattern("a").Find(text)->Offset, 0u);
+  EXPECT_TRUE(Pattern("c").OccursIn(text));
+  EXPECT_EQ(Pattern(R"((?<=a)b|\Ad)").Find(text)->Offset, page - 15);
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
