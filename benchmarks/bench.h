@@ -53,6 +53,7 @@ Outcome JniCall();
 Outcome PushDelivery();
 Outcome QuantizerGrowth();
 Outcome TextSearch();
+Outcome TextSearchMalformed();
 Outcome TextSearchGrowth();
 Outcome PreferencesWrite();
 

@@ -27,6 +27,7 @@ constexpr Row kRows[] = {
     {"push-delivery", PushDelivery, 1.5},
     {"quantizer-growth", QuantizerGrowth, 12},
     {"text-search", TextSearch, 1.5},
+    {"text-search-malformed", TextSearchMalformed, 1.5},
     {"text-search-growth", TextSearchGrowth, 12},
     {"preferences-write", PreferencesWrite, 1.5},
 };

@@ -25,14 +25,21 @@ void SearchTags(const Pattern& tag, const std::string& markup) {
   Require(tag.ReplaceAll(markup, "").size() == markup.size() - (markup.size() / 40) * 7, "every tag is removed");
 }
 
+/// `markup` with a space made a malformed byte about every `every` bytes.
+std::string Spoilt(std::string markup, size_t every) {
+  for (size_t at = markup.find(' ', every); at != markup.npos; at = markup.find(' ', at + every)) markup[at] = '\xFF';
+  return markup;
+}
+
 /// The same with PCRE2 alone: the text checked once, then searched from each match's end.
 class BareSearch {
  public:
-  BareSearch() {
+  explicit BareSearch(std::string_view expression = kTag) {
     int error = 0;
     size_t offset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kTag.data()), kTag.size(), PCRE2_UTF | PCRE2_UCP, &error,
-                          &offset, nullptr);
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(), PCRE2_UTF | PCRE2_UCP,
+                          &error, &offset, nullptr);
+    Require(code_ != nullptr, "the pattern compiles");
     data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
   }
   ~BareSearch() {
@@ -54,6 +61,13 @@ class BareSearch {
     });
     removed.append(markup, copied);
     Require(removed.size() == markup.size() - (markup.size() / 40) * 7, "every tag is removed");
+  }
+
+  /// How many matches a search from each match's end finds.
+  size_t Count(const std::string& text) const {
+    std::vector<std::pair<size_t, size_t>> found;
+    Each(text, [&](size_t start, size_t end) { found.emplace_back(start, end); });
+    return found.size();
   }
 
  private:
@@ -80,6 +94,32 @@ Outcome TextSearch() {
   const Pattern tag{std::string(kTag)};
   const BareSearch bare;
   return Compare([&] { SearchTags(tag, markup); }, [&] { bare.Run(markup); });
+}
+
+/// Every tag found in a text with a malformed byte every 256 bytes; and with one, by patterns that name the start of
+/// the text or of the search, or are large: against PCRE2 alone over the same text with those bytes made spaces.
+Outcome TextSearchMalformed() {
+  const std::string markup = Markup(kMegabyte);
+  const std::string often = Spoilt(markup, 256), once = Spoilt(markup, markup.size() / 2);
+  const size_t tags = markup.size() / 20;
+  std::string words = R"(\A(?:word0)";
+  for (int word = 1; word < 1500; ++word) words += "|word" + std::to_string(word);
+  const std::vector<std::string> expressions{fmt::format("(*NOTEMPTY_ATSTART){}", kTag),
+                                             fmt::format("(?#{})\\Ax|{}", std::string(65536, ' '), kTag),
+                                             fmt::format("{})|{}", words, kTag)};
+  const Pattern tag{std::string(kTag)};
+  const std::vector<Pattern> patterns(expressions.begin(), expressions.end());
+  const BareSearch bare;
+  const std::vector<BareSearch> bares(expressions.begin(), expressions.end());
+  return Compare(
+      [&] {
+        Require(tag.FindAll(often).size() == tags, "every tag is found between malformed bytes");
+        for (const Pattern& pattern : patterns) Require(pattern.FindAll(once).size() == tags, "every tag is found");
+      },
+      [&] {
+        Require(bare.Count(markup) == tags, "every tag is found");
+        for (const BareSearch& search : bares) Require(search.Count(markup) == tags, "every tag is found");
+      });
 }
 
 Outcome TextSearchGrowth() {
