@@ -259,11 +259,14 @@ class Rewrite {
         Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), true);
       } else if (text.starts_with("\\b")) {
         Replace(item, 2, boundary);
+        boundaries_ = true;
       } else if (text.starts_with("\\B")) {
         Replace(item, 2, fmt::format("(?!(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord));
+        boundaries_ = true;
       } else if (text.starts_with("[[:<:]]") || text.starts_with("[[:>:]]")) {
         // PCRE2 reads them as "\b(?=\w)" and "\b(?<=\w)", so that a quantifier after one takes its last assertion.
         Replace(item, 7, fmt::format("{}(?{}{})", boundary, text[3] == '<' ? "=" : "<=", kWord));
+        boundaries_ = true;
       } else if (text.starts_with('[') && text.size() > 1) {
         RewriteClass(item);
       }
@@ -278,6 +281,18 @@ class Rewrite {
   /// what was put in.
   void Check() const {
     if (replaced_.empty()) return;
+    // PCRE2 10.42 leaves a look-behind in a group within a look-behind without its length after "(*FAIL)" or
+    // "(*ACCEPT)", and so fails it; its own word boundaries are no look-behinds, but ours are.
+    const auto cut = std::ranges::find_if(items_, [&](const Item& item) {
+      const std::string_view text = expression_.substr(item.Start);
+      return text.starts_with("(*F") || text.starts_with("(*ACCEPT");
+    });
+    if (boundaries_ && cut != items_.end()) {
+      throw ArgumentError(fmt::format(
+          "The pattern \"{}\" cannot take our word characters beside \"{}\" at {}: a word boundary is made of "
+          "look-behinds, which PCRE2 may read without their length after it",
+          expression_, expression_.substr(cut->Start, cut->End - cut->Start), cut->Start));
+    }
     auto items = ItemsOf(rewritten_);
     if (const Failure* failure = std::get_if<Failure>(&items))
       throw Unmodelled(ReplacedAt(failure->Offset), Reason(failure->Error));
@@ -406,6 +421,7 @@ class Rewrite {
   std::string rewritten_;
   size_t copied_ = 0;
   std::vector<Replacement> replaced_;
+  bool boundaries_ = false;  ///< Whether a word boundary was replaced.
 };
 
 /// Whether the expression spells anything that names PCRE2's word characters; if not, it needs no rewrite.
@@ -445,6 +461,12 @@ std::string HoldingNowhere(std::string_view text, std::vector<size_t> places) {
   return held.append(text.substr(copied));
 }
 
+/// Whether PCRE2 tries `code` only at the text's start and after line breaks.
+bool StartsLines(const pcre2_code* code) {
+  uint32_t type = 0;
+  return code && pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 2;
+}
+
 /// Compiles `text`, the pattern `expression` as it is to be compiled, for each kind of stretch. Where "\A" and "\G"
 /// stand is asked of PCRE2: an item that it reads as one starts with it, whatever it passes over after it and
 /// whatever callout of the caller's comes before it.
@@ -457,15 +479,34 @@ Codes CompileCodes(std::string_view expression, const std::string& text) {
   codes.Start = Compile(text, kValidOptions).Compiled;
   if (!codes.Start)
     throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
+  std::optional<std::set<Item>> read;
+  const auto items = [&]() -> const std::set<Item>& {
+    if (read) return *read;
+    auto told = ItemsOf(text);
+    if (const Failure* failure = std::get_if<Failure>(&told))
+      throw refused(fmt::format("where its items stand cannot be told: {}", Reason(failure->Error)));
+    return read.emplace(std::move(std::get<std::set<Item>>(told)));
+  };
+  const auto holds = [&](std::initializer_list<std::string_view> names) {
+    return std::ranges::any_of(items(), [&](const Item& item) {
+      return std::ranges::any_of(
+          names, [&](std::string_view name) { return text.compare(item.Start, name.size(), name) == 0; });
+    });
+  };
+  // A pattern that starts with ".*" PCRE2 tries only at the text's start and after line breaks, as if it failed
+  // wherever it failed at a line's start. Each stretch's start is tried as well, which only a verb that cuts
+  // backtracking tells apart: "(*THEN)" and "(*COMMIT)", since PCRE2 tries every place for one with the others.
+  if ((text.find("(*THEN") != text.npos || text.find("(*COMMIT") != text.npos) && StartsLines(codes.Start.get()) &&
+      !StartsLines(Compile(text, kValidOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled.get()) &&
+      holds({"(*THEN", "(*COMMIT"}))
+    throw refused(
+        "it starts with \".*\", which is tried only where a line starts, and has a backtracking verb that "
+        "would act otherwise where a stretch of well-formed text starts");
   if (text.find("\\A") == text.npos && text.find("\\G") == text.npos) return codes;
-  const auto items = ItemsOf(text);
-  if (const Failure* failure = std::get_if<Failure>(&items))
-    throw refused(fmt::format("where \\A and \\G stand cannot be told: {}", Reason(failure->Error)));
   std::vector<size_t> textStarts, searchStarts;
-  for (const Item& item : std::get<std::set<Item>>(items)) {
-    const std::string_view read = std::string_view(text).substr(item.Start, item.End - item.Start);
-    if (read.starts_with("\\A")) textStarts.push_back(item.Start);
-    if (read.starts_with("\\G")) searchStarts.push_back(item.Start);
+  for (const Item& item : items()) {
+    if (text.compare(item.Start, 2, "\\A") == 0) textStarts.push_back(item.Start);
+    if (text.compare(item.Start, 2, "\\G") == 0) searchStarts.push_back(item.Start);
   }
   const auto compile = [&](const std::vector<size_t>& places) {
     Compilation compiled = Compile(HoldingNowhere(text, places), kValidOptions);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <sys/mman.h>
@@ -297,6 +299,15 @@ class Pcre2 {
 TEST(Pattern, LetsABacktrackingVerbActAfterWordCharactersAsAfterThePatternLibrarysOwn) {
   EXPECT_EQ(Pattern(R"(a*?\b(*THEN)-)").Find("a-b")->Offset, 1u);
   EXPECT_FALSE(Pattern(R"([^\W-]*(*THEN)a)").OccursIn("éa"));
+  // After "(*FAIL)" or "(*ACCEPT)", PCRE2 may read a look-behind within a look-behind without its length, and ours
+  // are look-behinds where its own word boundaries are not.
+  EXPECT_FALSE(Pattern("(?<!(*FAIL)(c(?<=c)))(?1)").OccursIn("c"));
+  EXPECT_TRUE(Pattern(R"((?<!(?!)(c\b))(?1))").OccursIn("c"));
+  for (const std::string expression : {R"((?<!(*FAIL)(c\b))(?1))", R"((?<=(*ACCEPT)(c\b))?(?1))"}) {
+    EXPECT_THAT([&] { Pattern{expression}; },
+                ThrowsMessage<ArgumentError>(HasSubstr("a word boundary is made of look-behinds")))
+        << expression;
+  }
   // In a class \W is spelled out as the other general categories; here each character is taken alike by both.
   const Pattern alike(R"((?:\W(?<=[\W-])(?<![^\W-])(?<=[-[:^word:]])|\w(?<![\W-])(?<=[^\W-])(?<![-[:^word:]]))*+)");
   for (char32_t first = 0; first < 0x110000; first += 0x1000) {
@@ -461,7 +472,8 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
                                        "a",
                                        "",
                                        "\xFF"s + "b",
-                                       "a\xFF"s + "b"};
+                                       "a\xFF"s + "b",
+                                       "1é\xC3中_"};
   std::vector<std::string> expressions;
   const std::vector<std::string> tokens{".",     "\\w",     "1",   "\\b", "\\B", "^",      "$",
                                         "\\z",   "\\Z",     "\\A", "\\G", "\\n", "(?<=.)", "(?<!a)",
@@ -484,6 +496,13 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
                                               "(*NOTEMPTY)", "(*NO_START_OPT)", "(*MARK:m)"},
                                              1, 3))
     for (const std::string body : {"x*", "\\G|(?<=.)", "\\A|\\b"}) expressions.push_back(settings + body);
+  // A stretch's start is tried where PCRE2 tries a pattern that starts with ".*" only after line breaks, and a verb
+  // that cuts backtracking after it would tell. Such a pattern finds what PCRE2 finds, with the shortcut or without
+  // it, or is refused.
+  const std::vector<std::string> verbs = Strings({".*?", "(*THEN)", "(*COMMIT)", "a", "|", "(?:", ")+", "(?s)"}, 1, 4);
+
+  expressions.insert(expressions.end(), verbs.begin(), verbs.end());
+  const std::set<std::string> withVerbs(verbs.begin(), verbs.end());
 
   std::vector<std::string> differing;
   for (const std::string& expression : expressions) {
@@ -492,13 +511,24 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
       EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
       continue;
     }
-    const Pattern pattern(expression);
+    std::optional<Pattern> read;
+    try {
+      read.emplace(expression);
+    } catch (const ArgumentError& error) {
+      if (!withVerbs.contains(expression) ||
+          std::string_view(error.what()).find("a backtracking verb") == std::string_view::npos)
+        differing.push_back(expression + " is refused: " + error.what());
+      continue;
+    }
+    const Pattern& pattern = *read;
+    const Pcre2 shortcut(expression, PCRE2_MATCH_INVALID_UTF);
     for (const std::string& text : texts) {
       std::vector<std::pair<size_t, size_t>> found;
       for (const Pattern::Match& match : pattern.FindAll(text)) found.emplace_back(match.Offset, match.End());
       const bool whole = ReplaceInvalidUtf8(text) == text && reference.MatchesWhole(text);
-      if (found != reference.FindAll(text) || pattern.MatchesWhole(text) != whole)
-        differing.push_back(expression + " in " + ToHex(text));
+      const bool likePcre2 =
+          found == reference.FindAll(text) || (withVerbs.contains(expression) && found == shortcut.FindAll(text));
+      if (!likePcre2 || pattern.MatchesWhole(text) != whole) differing.push_back(expression + " in " + ToHex(text));
     }
   }
   EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
@@ -534,6 +564,7 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
   }
   EXPECT_THAT(Pattern("(?#" + std::string(65536, ' ') + R"()\Ab)").FindAll("\xFF"s + "b"), testing::IsEmpty());
   EXPECT_THAT(Pattern(words + ")").FindAll("word7\xFFword7"), testing::SizeIs(1));
+  EXPECT_THAT([] { Pattern(".*?(*THEN)"); }, ThrowsMessage<ArgumentError>(HasSubstr("has a backtracking verb")));
 }
 
 // A search reads a malformed text stretch by stretch as it goes, and keeps none behind: here the text goes on past
