@@ -89,31 +89,28 @@ std::variant<std::vector<Callout>, Failure> CalloutsOf(std::string_view expressi
       pcre2_compile_32(characters.data(), characters.size() - 1, options, &error, &offset, nullptr),
       pcre2_code_free_32);
   if (!code) return Failure{.Error = error, .Offset = byteAt[std::min(offset, byteAt.size() - 1)]};
-  struct Found {
-    const std::vector<size_t>& ByteAt;
-    std::vector<Callout> Callouts;
-
-    // The callout at the end may tell the length of an option setting before it, as in "\w(?i)(?x)", and so reach
-    // beyond the end.
-    size_t Byte(size_t character) const {
-      return character < ByteAt.size() ? ByteAt[character] : ByteAt.back() + character - (ByteAt.size() - 1);
-    }
-  } found{.ByteAt = byteAt, .Callouts = {}};
+  // As PCRE2 tells them, in characters.
+  std::vector<pcre2_callout_enumerate_block_32> told;
   pcre2_callout_enumerate_32(
       code.get(),
       [](pcre2_callout_enumerate_block_32* callout, void* context) {
-        auto& found = *static_cast<Found*>(context);
-        const size_t at = found.Byte(callout->pattern_position);
-        found.Callouts.push_back(
-            {.Number = callout->callout_number,
-             .Position = at,
-             .NextItemLength = found.Byte(callout->pattern_position + callout->next_item_length) - at,
-             .StringOffset =
-                 callout->callout_string ? std::optional(found.Byte(callout->callout_string_offset)) : std::nullopt});
+        static_cast<std::vector<pcre2_callout_enumerate_block_32>*>(context)->push_back(*callout);
         return 0;
       },
-      &found);
-  return std::move(found.Callouts);
+      &told);
+  // The callout at the end may tell the length of an option setting before it, after a verb and another setting as
+  // in "(*THEN)(?i)(?i)", and so reach beyond the end; but no item follows it there.
+  const auto byte = [&](size_t character) { return byteAt[std::min(character, byteAt.size() - 1)]; };
+  std::vector<Callout> callouts;
+  for (const pcre2_callout_enumerate_block_32& callout : told) {
+    const size_t at = byte(callout.pattern_position);
+    callouts.push_back(
+        {.Number = callout.callout_number,
+         .Position = at,
+         .NextItemLength = byte(callout.pattern_position + callout.next_item_length) - at,
+         .StringOffset = callout.callout_string ? std::optional(byte(callout.callout_string_offset)) : std::nullopt});
+  }
+  return callouts;
 }
 
 /// A stretch of the expression from the start of one item, as PCRE2 reads it, to the start of the next: the item,

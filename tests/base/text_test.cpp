@@ -299,6 +299,8 @@ class Pcre2 {
 TEST(Pattern, LetsABacktrackingVerbActAfterWordCharactersAsAfterThePatternLibrarysOwn) {
   EXPECT_EQ(Pattern(R"(a*?\b(*THEN)-)").Find("a-b")->Offset, 1u);
   EXPECT_FALSE(Pattern(R"([^\W-]*(*THEN)a)").OccursIn("éa"));
+  // After a verb and an option setting, PCRE2 tells the length of another at the pattern's end.
+  EXPECT_TRUE(Pattern(R"(\w(*THEN)(?i)(?i))").MatchesWhole("é"));
   // After "(*FAIL)" or "(*ACCEPT)", PCRE2 may read a look-behind within a look-behind without its length, and ours
   // are look-behinds where its own word boundaries are not.
   EXPECT_FALSE(Pattern("(?<!(*FAIL)(c(?<=c)))(?1)").OccursIn("c"));
@@ -612,6 +614,13 @@ TEST(Pattern, CopesWithLongTextsAndGivesUpOnEndlessSearches) {
   ASSERT_EQ(tags.size(), 600u);
   EXPECT_EQ(tags.back().Offset, 1797u);
   EXPECT_LE(tags.capacity(), 2 * tags.size());
+  // Where they come at an even rate, the room is foreseen for all of them at once, an eighth more, and not doubled
+  // again and again.
+  std::string evenly;
+  for (int tag = 0; tag < 50'000; ++tag) evenly += "<b>1234567";
+  const auto even = Pattern("<[^<>]+>").FindAll(evenly);
+  ASSERT_EQ(even.size(), 50'000u);
+  EXPECT_LE(even.capacity(), even.size() * 9 / 8 + 16);
 }
 
 }  // namespace
