@@ -447,8 +447,7 @@ struct Codes {
 };
 
 /// `text` with the "\A" or "\G" that PCRE2 reads at each of `places` made an assertion that holds nowhere.
-std::string HoldingNowhere(std::string_view text, std::vector<size_t> places) {
-  std::ranges::sort(places);
+std::string HoldingNowhere(std::string_view text, const std::set<size_t>& places) {
   std::string held;
   size_t copied = 0;
   for (const size_t at : places) {
@@ -500,12 +499,12 @@ Codes CompileCodes(std::string_view expression, const std::string& text) {
         "it starts with \".*\", which is tried only where a line starts, and has a backtracking verb that "
         "would act otherwise where a stretch of well-formed text starts");
   if (text.find("\\A") == text.npos && text.find("\\G") == text.npos) return codes;
-  std::vector<size_t> textStarts, searchStarts;
+  std::set<size_t> textStarts, searchStarts;  // an item in a repeated group is told for each repeat
   for (const Item& item : items()) {
-    if (text.compare(item.Start, 2, "\\A") == 0) textStarts.push_back(item.Start);
-    if (text.compare(item.Start, 2, "\\G") == 0) searchStarts.push_back(item.Start);
+    if (text.compare(item.Start, 2, "\\A") == 0) textStarts.insert(item.Start);
+    if (text.compare(item.Start, 2, "\\G") == 0) searchStarts.insert(item.Start);
   }
-  const auto compile = [&](const std::vector<size_t>& places) {
+  const auto compile = [&](const std::set<size_t>& places) {
     Compilation compiled = Compile(HoldingNowhere(text, places), kValidOptions);
     if (!compiled.Compiled)
       throw refused(fmt::format("without \\A and \\G it cannot be compiled: {}", Reason(compiled.Error)));
@@ -513,7 +512,7 @@ Codes CompileCodes(std::string_view expression, const std::string& text) {
   };
   if (!textStarts.empty()) codes.InText = compile(textStarts);
   if (!searchStarts.empty()) {
-    searchStarts.insert(searchStarts.end(), textStarts.begin(), textStarts.end());
+    searchStarts.insert(textStarts.begin(), textStarts.end());
     codes.Later = compile(searchStarts);
   }
   return codes;
