@@ -580,14 +580,12 @@ TEST(Pattern, ReadsAMalformedTextOnlyAsFarAsItsSearchGoes) {
   char* const bytes = static_cast<char*>(mapped);
   for (size_t at = 0; at + 1 < page; at += 2) bytes[at] = 'a', bytes[at + 1] = '\xFF';
   // Where the text is read eight bytes at a time, none is read past the malformed byte after the stretch searched.
-  std::memcpy(bytes + page - 16,
-              "ab\xFF"
-              "cd\xFF",
-              6);
+  bytes[page - 15] = 'b';
+  bytes[page - 12] = 'c';
   const std::string_view text(bytes, size);
   EXPECT_EQ(Pattern("a").Find(text)->Offset, 0u);
   EXPECT_TRUE(Pattern("c").OccursIn(text));
-  EXPECT_EQ(Pattern(R"((?<=a)b|\Ad)").Find(text)->Offset, page - 15);
+  EXPECT_EQ(Pattern(R"((?<=a)b|\Ac)").Find(text)->Offset, page - 15);
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
