@@ -63,11 +63,13 @@ class BareSearch {
     Require(removed.size() == markup.size() - (markup.size() / 40) * 7, "every tag is removed");
   }
 
-  /// How many matches a search from each match's end finds.
-  size_t Count(const std::string& text) const {
-    std::vector<std::pair<size_t, size_t>> found;
-    Each(text, [&](size_t start, size_t end) { found.emplace_back(start, end); });
-    return found.size();
+  /// Every match found from each match's end, in the list that `Pattern::FindAll` gives.
+  std::vector<Pattern::Match> FindAll(const std::string& text) const {
+    std::vector<Pattern::Match> found;
+    Each(text, [&](size_t start, size_t end) {
+      found.push_back({.Offset = start, .Groups = {std::string_view(text).substr(start, end - start)}});
+    });
+    return found;
   }
 
  private:
@@ -96,8 +98,9 @@ Outcome TextSearch() {
   return Compare([&] { SearchTags(tag, markup); }, [&] { bare.Run(markup); });
 }
 
-/// Every tag found in a text with a malformed byte every 256 bytes; and with one, by patterns that name the start of
-/// the text or of the search, or are large: against PCRE2 alone over the same text with those bytes made spaces.
+/// Every tag found in a text with a malformed byte every 256 bytes; and in one with a single malformed byte, by
+/// patterns that name the start of the search or of the text, or are large. Each against PCRE2 alone over the same
+/// text with those bytes made spaces, making the same list of matches; the figure is the larger.
 Outcome TextSearchMalformed() {
   const std::string markup = Markup(kMegabyte);
   const std::string often = Spoilt(markup, 256), once = Spoilt(markup, markup.size() / 2);
@@ -111,15 +114,18 @@ Outcome TextSearchMalformed() {
   const std::vector<Pattern> patterns(expressions.begin(), expressions.end());
   const BareSearch bare;
   const std::vector<BareSearch> bares(expressions.begin(), expressions.end());
-  return Compare(
+  const Outcome between = Compare([&] { Require(tag.FindAll(often).size() == tags, "every tag is found"); },
+                                  [&] { Require(bare.FindAll(markup).size() == tags, "every tag is found"); });
+  const Outcome starts = Compare(
       [&] {
-        Require(tag.FindAll(often).size() == tags, "every tag is found between malformed bytes");
         for (const Pattern& pattern : patterns) Require(pattern.FindAll(once).size() == tags, "every tag is found");
       },
       [&] {
-        Require(bare.Count(markup) == tags, "every tag is found");
-        for (const BareSearch& search : bares) Require(search.Count(markup) == tags, "every tag is found");
+        for (const BareSearch& search : bares) Require(search.FindAll(markup).size() == tags, "every tag is found");
       });
+  return {std::max(between.Figure, starts.Figure),
+          fmt::format("{:.2f} between malformed bytes, {}; {:.2f} by the patterns that name a start, {}",
+                      between.Figure, between.Detail, starts.Figure, starts.Detail)};
 }
 
 Outcome TextSearchGrowth() {
