@@ -664,6 +664,7 @@ struct Pattern::Subject {
   /// The last stretch that the search has reached; no search starts before it.
   Stretch Current;
   bool WellFormed;
+  /// The compiled pattern that serves this text.
   const Tavimor::Codes* Codes;
   bool NotEmptyAtStart;
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> Data{nullptr, pcre2_match_data_free};
