@@ -54,6 +54,7 @@ Outcome PushDelivery();
 Outcome QuantizerGrowth();
 Outcome TextSearch();
 Outcome TextSearchGrowth();
+Outcome TextWords();
 Outcome PreferencesWrite();
 
 }  // namespace Tavimor::Bench

@@ -28,6 +28,7 @@ constexpr Row kRows[] = {
     {"quantizer-growth", QuantizerGrowth, 12},
     {"text-search", TextSearch, 1.5},
     {"text-search-growth", TextSearchGrowth, 12},
+    {"text-words", TextWords, 1.5},
     {"preferences-write", PreferencesWrite, 1.5},
 };
 

@@ -9,6 +9,9 @@ namespace {
 
 constexpr size_t kMegabyte = 1'000'000;
 constexpr std::string_view kTag = "<[^<>]+>";
+constexpr std::string_view kWord = R"(\b\w+\b)";
+/// As the rich text finds its links.
+constexpr std::string_view kLink = R"re((?s)<link\s*=\s*"?([^<>]*?)"?\s*>(.*?)(?=</?link\b|\z))re";
 
 /// Rich text with a tag every 20 bytes, as an announcement has it.
 std::string Markup(size_t bytes) {
@@ -28,11 +31,11 @@ void SearchTags(const Pattern& tag, const std::string& markup) {
 /// The same with PCRE2 alone: the text checked once, then searched from each match's end.
 class BareSearch {
  public:
-  BareSearch() {
+  explicit BareSearch(std::string_view expression = kTag) {
     int error = 0;
     size_t offset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(kTag.data()), kTag.size(), PCRE2_UTF | PCRE2_UCP, &error,
-                          &offset, nullptr);
+    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(expression.data()), expression.size(), PCRE2_UTF | PCRE2_UCP,
+                          &error, &offset, nullptr);
     data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
   }
   ~BareSearch() {
@@ -54,6 +57,13 @@ class BareSearch {
     });
     removed.append(markup, copied);
     Require(removed.size() == markup.size() - (markup.size() / 40) * 7, "every tag is removed");
+  }
+
+  /// Where each match starts and ends. None is empty.
+  std::vector<std::pair<size_t, size_t>> FindAll(const std::string& markup) const {
+    std::vector<std::pair<size_t, size_t>> found;
+    Each(markup, [&](size_t start, size_t end) { found.emplace_back(start, end); });
+    return found;
   }
 
  private:
@@ -80,6 +90,21 @@ Outcome TextSearch() {
   const Pattern tag{std::string(kTag)};
   const BareSearch bare;
   return Compare([&] { SearchTags(tag, markup); }, [&] { bare.Run(markup); });
+}
+
+/// Two lines of the markup hold nine words, and it holds no link.
+void RequireWordsAndNoLinks(size_t words, size_t links, const std::string& markup) {
+  Require(words == markup.size() / 40 * 9, "every word is found");
+  Require(links == 0, "no link is found");
+}
+
+Outcome TextWords() {
+  const std::string markup = Markup(kMegabyte);
+  const Pattern word{std::string(kWord)}, link{std::string(kLink)};
+  const BareSearch bareWord(kWord), bareLink(kLink);
+  return Compare(
+      [&] { RequireWordsAndNoLinks(word.FindAll(markup).size(), link.FindAll(markup).size(), markup); },
+      [&] { RequireWordsAndNoLinks(bareWord.FindAll(markup).size(), bareLink.FindAll(markup).size(), markup); });
 }
 
 Outcome TextSearchGrowth() {
