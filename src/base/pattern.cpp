@@ -408,6 +408,19 @@ class Rewrite {
   std::vector<Replacement> replaced_;
 };
 
+/// Finds a character on which PCRE2's word characters and ours differ: a number that is no decimal digit ("²", "Ⅻ"), a
+/// nonspacing mark, or a connector other than "_". Every other character is a word character of both or of neither, so
+/// in a text that holds none of these PCRE2's own \w, \W, \b, \B, classes and word boundaries find what ours find.
+/// It must cost little beside the search that it chooses for. PCRE2 tries it only where a character of its first class
+/// starts, whose ranges are the blocks of the first bytes of those characters: it passes over ASCII and most letters,
+/// the Han among them, a byte at a time without trying them. Where it tries and finds none, it skips at once past the
+/// characters that follow and are none either.
+constexpr std::string_view kWordsDiffer =
+    R"([\x{80}-\x{BF}\x{300}-\x{37F}\x{480}-\x{4BF}\x{580}-\x{67F}\x{6C0}-\x{3FFF}\x{A000}-\x{AFFF})"
+    R"(\x{F000}-\x{3FFFF}\x{C0000}-\x{FFFFF}])"
+    R"((?:(?<=[\p{No}\p{Nl}\p{Mn}]|[^\P{Pc}_])|)"
+    R"([\x00-\x7F\p{L}\p{Nd}\p{Mc}\p{Me}\p{Pd}\p{Ps}\p{Pe}\p{Pi}\p{Pf}\p{Po}\p{S}\p{Z}\p{C}]*+(*SKIP)(*FAIL)))";
+
 /// Whether the expression spells anything that names PCRE2's word characters; if not, it needs no rewrite.
 bool NamesWordCharacters(std::string_view expression) {
   for (const std::string_view name : {"\\w", "\\W", "\\b", "\\B", "[:word:]", "[:^word:]", "[[:<:]]", "[[:>:]]"}) {
@@ -419,6 +432,10 @@ bool NamesWordCharacters(std::string_view expression) {
 }  // namespace
 
 struct Pattern::Compiled {
+  /// The compiles that serve `text`: these, or for an expression that names word characters, PCRE2's own where the
+  /// text holds no character on which the two differ.
+  const Compiled& Serving(std::string_view text) const;
+
   /// Compiled for text that is known to be well-formed, which PCRE2 searches without checking it again.
   CodePointer Valid{nullptr, pcre2_code_free};
   /// For one that names "\\A" or "\\G", the same with a callout before each item, so that a stretch of a malformed
@@ -428,6 +445,10 @@ struct Pattern::Compiled {
   /// For one that names them but cannot have the callouts, the same compiled for a malformed text searched whole,
   /// whose whole rest PCRE2 checks at each search.
   CodePointer Whole{nullptr, pcre2_code_free};
+  /// Where the above are compiled with our word characters: the same compiled from the expression as it stands, with
+  /// PCRE2's, and the search that tells the texts that they serve (`kWordsDiffer`).
+  std::unique_ptr<const Compiled> OwnWords;
+  CodePointer WordsDiffer{nullptr, pcre2_code_free};
 };
 
 namespace {
@@ -536,8 +557,9 @@ int RefuseStarts(pcre2_callout_block* callout, void* context) {
 
 /// A text checked once for a whole search, and what PCRE2 searches in it.
 struct Pattern::Subject {
-  Subject(const Compiled& compiled, std::string_view text)
+  Subject(const Compiled& given, std::string_view text)
       : Text(text), Stretches(StretchesOf(text)), WellFormed(Stretches.size() == 1 && Stretches[0].End == text.size()) {
+    const Compiled& compiled = given.Serving(text);
     // Each stretch is searched as a well-formed text of its own, which starts and ends no line where the text does
     // not. A pattern that starts with ".*" is then tried only at the starts of its lines and its own start, as
     // PCRE2 tries it, and still found after a malformed sequence. But the stretch would start the text for "\A" and
@@ -587,24 +609,45 @@ Pattern::Pattern(std::string_view expression) {
           fmt::format("The pattern \"{}\" cannot take our word characters: {}", expression, Reason(compiled.Error)));
     }
   }
-  auto own = std::make_shared<Compiled>();
-  own->Valid = Compile(compiledText, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
-  if (!own->Valid)
-    throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
-  if (NamesTheSearchStart(expression)) {
-    // The 8-bit library tells a callout's place in the pattern modulo 64 K.
-    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF)
-      own->Edges = Compile(compiledText, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
-    if (own->Edges) {
-      own->Text = std::move(compiledText);
-    } else {
-      // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
-      // with ".*", which PCRE2 tries only at the text's start and at line starts.
-      own->Whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled;
-      if (!own->Whole) own->Whole = std::move(compiled.Compiled);
+  // Both texts, the rewrite and the expression as it stands, are compiled for every road alike.
+  const auto compile = [&](std::string text) {
+    auto own = std::make_unique<Compiled>();
+    own->Valid = Compile(text, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
+    if (!own->Valid)
+      throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
+    if (NamesTheSearchStart(expression)) {
+      // The 8-bit library tells a callout's place in the pattern modulo 64 K.
+      if (text.find("NOTEMPTY_ATSTART") == text.npos && text.size() <= 0xFFFF)
+        own->Edges = Compile(text, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
+      if (own->Edges) {
+        own->Text = std::move(text);
+      } else {
+        // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that
+        // starts with ".*", which PCRE2 tries only at the text's start and at line starts.
+        own->Whole = Compile(text, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled;
+        if (!own->Whole) own->Whole = Compile(text, kOptions).Compiled;
+      }
     }
+    return own;
+  };
+  std::shared_ptr<Compiled> own = compile(compiledText);
+  if (compiledText != expression) {
+    own->OwnWords = compile(std::string(expression));
+    own->WordsDiffer = Compile(kWordsDiffer, kOptions).Compiled;
+    if (!own->WordsDiffer) throw std::bad_alloc();
   }
   compiled_ = std::move(own);
+}
+
+const Pattern::Compiled& Pattern::Compiled::Serving(std::string_view text) const {
+  if (!OwnWords) return *this;
+  // One search of the whole text, which PCRE2 makes through the well-formed stretches of a malformed one, in a single
+  // pass. Where it fails, ours serve, which are right for every text.
+  const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data(pcre2_match_data_create(1, nullptr),
+                                                                            pcre2_match_data_free);
+  if (!data) throw std::bad_alloc();
+  const int found = pcre2_match(WordsDiffer.get(), Units(text), text.size(), 0, 0, data.get(), nullptr);
+  return found == PCRE2_ERROR_NOMATCH ? *OwnWords : *this;
 }
 
 bool Pattern::MatchesWhole(std::string_view text) const {
