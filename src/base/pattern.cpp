@@ -432,9 +432,9 @@ bool NamesWordCharacters(std::string_view expression) {
 }  // namespace
 
 struct Pattern::Compiled {
-  /// The compiles that serve `text`: these, or for an expression that names word characters, PCRE2's own where the
-  /// text holds no character on which the two differ.
-  const Compiled& Serving(std::string_view text) const;
+  /// The compiles that serve `text`, which is `wellFormed` or not: these, or for an expression that names word
+  /// characters, PCRE2's own where the text holds no character on which the two differ.
+  const Compiled& Serving(std::string_view text, bool wellFormed) const;
 
   /// Compiled for text that is known to be well-formed, which PCRE2 searches without checking it again.
   CodePointer Valid{nullptr, pcre2_code_free};
@@ -446,9 +446,11 @@ struct Pattern::Compiled {
   /// whose whole rest PCRE2 checks at each search.
   CodePointer Whole{nullptr, pcre2_code_free};
   /// Where the above are compiled with our word characters: the same compiled from the expression as it stands, with
-  /// PCRE2's, and the search that tells the texts that they serve (`kWordsDiffer`).
+  /// PCRE2's, and the search that tells the texts that they serve (`kWordsDiffer`), for well-formed texts, which it
+  /// need not check again, and for malformed ones.
   std::unique_ptr<const Compiled> OwnWords;
   CodePointer WordsDiffer{nullptr, pcre2_code_free};
+  CodePointer WordsDifferAmidMalformed{nullptr, pcre2_code_free};
 };
 
 namespace {
@@ -559,7 +561,7 @@ int RefuseStarts(pcre2_callout_block* callout, void* context) {
 struct Pattern::Subject {
   Subject(const Compiled& given, std::string_view text)
       : Text(text), Stretches(StretchesOf(text)), WellFormed(Stretches.size() == 1 && Stretches[0].End == text.size()) {
-    const Compiled& compiled = given.Serving(text);
+    const Compiled& compiled = given.Serving(text, WellFormed);
     // Each stretch is searched as a well-formed text of its own, which starts and ends no line where the text does
     // not. A pattern that starts with ".*" is then tried only at the starts of its lines and its own start, as
     // PCRE2 tries it, and still found after a malformed sequence. But the stretch would start the text for "\A" and
@@ -633,20 +635,23 @@ Pattern::Pattern(std::string_view expression) {
   std::shared_ptr<Compiled> own = compile(compiledText);
   if (compiledText != expression) {
     own->OwnWords = compile(std::string(expression));
-    own->WordsDiffer = Compile(kWordsDiffer, kOptions).Compiled;
-    if (!own->WordsDiffer) throw std::bad_alloc();
+    own->WordsDiffer = Compile(kWordsDiffer, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
+    own->WordsDifferAmidMalformed = Compile(kWordsDiffer, kOptions).Compiled;
+    if (!own->WordsDiffer || !own->WordsDifferAmidMalformed) throw std::bad_alloc();
   }
   compiled_ = std::move(own);
 }
 
-const Pattern::Compiled& Pattern::Compiled::Serving(std::string_view text) const {
+const Pattern::Compiled& Pattern::Compiled::Serving(std::string_view text, bool wellFormed) const {
   if (!OwnWords) return *this;
   // One search of the whole text, which PCRE2 makes through the well-formed stretches of a malformed one, in a single
   // pass. Where it fails, ours serve, which are right for every text.
   const std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> data(pcre2_match_data_create(1, nullptr),
                                                                             pcre2_match_data_free);
   if (!data) throw std::bad_alloc();
-  const int found = pcre2_match(WordsDiffer.get(), Units(text), text.size(), 0, 0, data.get(), nullptr);
+  const int found =
+      wellFormed ? pcre2_match(WordsDiffer.get(), Units(text), text.size(), 0, PCRE2_NO_UTF_CHECK, data.get(), nullptr)
+                 : pcre2_match(WordsDifferAmidMalformed.get(), Units(text), text.size(), 0, 0, data.get(), nullptr);
   return found == PCRE2_ERROR_NOMATCH ? *OwnWords : *this;
 }
 
