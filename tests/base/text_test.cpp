@@ -459,9 +459,9 @@ TEST(Pattern, FindsTheSameWhetherOrNotTheTextHoldsCharactersOnWhichPcre2sWordCha
   const std::map<char, std::vector<std::string>> agree{{'z', {"中", "é"}}, {'_', {"_"}}, {'~', {"—", "€"}}};
   const std::vector<std::string> texts{"z~z_z a-~",      "~zz",    "zz~",    "_", "~", "z~\xFF~z"s,
                                        "_\xFF_z\x80z~"s, "\xFF~"s, "z\xFF"s, ""};
-  const std::vector<std::string> tokens{"\\w",     "\\W",     "\\b",    "\\B",       "[[:word:]]", "[[:^word:]]",
-                                        "[[:<:]]", "[[:>:]]", "[\\w-]", "[^\\W\\d]", "(?<=\\b)",   "a",
-                                        ".",       "+",       "\\A",    "\\G",       "$"};
+  const std::vector<std::string> tokens{"\\w",     "\\W",     "\\b",    "\\B",       "[[:word:]]",   "[[:^word:]]",
+                                        "[[:<:]]", "[[:>:]]", "[\\w-]", "[^\\W\\d]", "[.[:^word:]]", "(?<=\\b)",
+                                        "a",       ".",       "+",      "\\A",       "\\G",          "$"};
   std::vector<std::string> expressions = Strings(tokens, 1, 3);
   // Options that PCRE2 reads at the start change nothing in either.
   for (const std::string& rest : Strings(tokens, 1, 2)) expressions.push_back("(*UCP)(?i)" + rest);
