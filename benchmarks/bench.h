@@ -55,6 +55,7 @@ Outcome QuantizerGrowth();
 Outcome TextSearch();
 Outcome TextSearchMalformed();
 Outcome TextSearchGrowth();
+Outcome TextWords();
 Outcome PreferencesWrite();
 
 }  // namespace Tavimor::Bench

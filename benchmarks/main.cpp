@@ -29,6 +29,7 @@ constexpr Row kRows[] = {
     {"text-search", TextSearch, 1.5},
     {"text-search-malformed", TextSearchMalformed, 1.5},
     {"text-search-growth", TextSearchGrowth, 12},
+    {"text-words", TextWords, 1.5},
     {"preferences-write", PreferencesWrite, 1.5},
 };
 

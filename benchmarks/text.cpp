@@ -9,6 +9,9 @@ namespace {
 
 constexpr size_t kMegabyte = 1'000'000;
 constexpr std::string_view kTag = "<[^<>]+>";
+constexpr std::string_view kWord = R"(\b\w+\b)";
+/// As the rich text finds its links.
+constexpr std::string_view kLink = R"re((?s)<link\s*=\s*"?([^<>]*?)"?\s*>(.*?)(?=</?link\b|\z))re";
 
 /// Rich text with a tag every 20 bytes, as an announcement has it.
 std::string Markup(size_t bytes) {
@@ -126,6 +129,21 @@ Outcome TextSearchMalformed() {
   return {std::max(between.Figure, starts.Figure),
           fmt::format("{:.2f} between malformed bytes, {}; {:.2f} by the patterns that name a start, {}",
                       between.Figure, between.Detail, starts.Figure, starts.Detail)};
+}
+
+/// Two lines of the markup hold nine words, and it holds no link.
+void RequireWordsAndNoLinks(size_t words, size_t links, const std::string& markup) {
+  Require(words == markup.size() / 40 * 9, "every word is found");
+  Require(links == 0, "no link is found");
+}
+
+Outcome TextWords() {
+  const std::string markup = Markup(kMegabyte);
+  const Pattern word{std::string(kWord)}, link{std::string(kLink)};
+  const BareSearch bareWord(kWord), bareLink(kLink);
+  return Compare(
+      [&] { RequireWordsAndNoLinks(word.FindAll(markup).size(), link.FindAll(markup).size(), markup); },
+      [&] { RequireWordsAndNoLinks(bareWord.FindAll(markup).size(), bareLink.FindAll(markup).size(), markup); });
 }
 
 Outcome TextSearchGrowth() {

@@ -421,6 +421,19 @@ class Rewrite {
   bool boundaries_ = false;  ///< Whether a word boundary was replaced.
 };
 
+/// Finds a character on which PCRE2's word characters and ours differ: a number that is no decimal digit ("²", "Ⅻ"), a
+/// nonspacing mark, or a connector other than "_". Every other character is a word character of both or of neither, so
+/// in a text that holds none of these PCRE2's own \w, \W, \b, \B, classes and word boundaries find what ours find.
+/// It must cost little beside the search that it chooses for. PCRE2 tries it only where a character of its first class
+/// starts, whose ranges are the blocks of the first bytes of those characters: it passes over ASCII and most letters,
+/// the Han among them, a byte at a time without trying them. Where it tries and finds none, it skips at once past the
+/// characters that follow and are none either.
+constexpr std::string_view kWordsDiffer =
+    R"([\x{80}-\x{BF}\x{300}-\x{37F}\x{480}-\x{4BF}\x{580}-\x{67F}\x{6C0}-\x{3FFF}\x{A000}-\x{AFFF})"
+    R"(\x{F000}-\x{3FFFF}\x{C0000}-\x{FFFFF}])"
+    R"((?:(?<=[\p{No}\p{Nl}\p{Mn}]|[^\P{Pc}_])|)"
+    R"([\x00-\x7F\p{L}\p{Nd}\p{Mc}\p{Me}\p{Pd}\p{Ps}\p{Pe}\p{Pi}\p{Pf}\p{Po}\p{S}\p{Z}\p{C}]*+(*SKIP)(*FAIL)))";
+
 /// Whether the expression spells anything that names PCRE2's word characters; if not, it needs no rewrite.
 bool NamesWordCharacters(std::string_view expression) {
   for (const std::string_view name : {"\\w", "\\W", "\\b", "\\B", "[:word:]", "[:^word:]", "[[:<:]]", "[[:>:]]"}) {
@@ -550,8 +563,22 @@ std::optional<std::string> WithoutNotEmptyAtStart(std::string_view expression) {
 
 struct Pattern::Compiled {
   Codes Ours;
+  /// Where ours are compiled from a rewrite, the expression as it stands, with PCRE2's word characters, and the search
+  /// that tells the stretches that it serves (`kWordsDiffer`).
+  std::optional<Codes> Theirs;
+  CodePointer WordsDiffer{nullptr, pcre2_code_free};
   /// Whether the pattern opens with "(*NOTEMPTY_ATSTART)", which the codes lack.
   bool NotEmptyAtStart = false;
+
+  /// The codes that serve a well-formed stretch searched as a text of its own, using `data` for the search that tells:
+  /// PCRE2's own where the stretch holds no character on which its word characters and ours differ, else ours, which
+  /// are right for every text.
+  const Codes& Serving(std::string_view stretch, pcre2_match_data* data) const {
+    if (!Theirs) return Ours;
+    const int found =
+        pcre2_match(WordsDiffer.get(), Units(stretch), stretch.size(), 0, PCRE2_NO_UTF_CHECK, data, nullptr);
+    return found == PCRE2_ERROR_NOMATCH ? *Theirs : Ours;
+  }
 };
 
 namespace {
@@ -639,13 +666,19 @@ struct Pattern::Subject {
       : Text(text),
         Current{0, MalformedFrom(text, 0)},
         WellFormed(Current.End == text.size()),
-        Codes(&compiled.Ours),
-        NotEmptyAtStart(compiled.NotEmptyAtStart) {
+        NotEmptyAtStart(compiled.NotEmptyAtStart),
+        compiled_(compiled) {
     // Each stretch is searched as a well-formed text of its own, which starts and ends no line where the text does
     // not. A pattern that starts with ".*" is then tried only at the starts of its lines and its own start, as
-    // PCRE2 tries it, and still found after a malformed sequence.
-    Data.reset(pcre2_match_data_create_from_pattern(Codes->Start.get(), nullptr));
+    // PCRE2 tries it, and still found after a malformed sequence. So what serves a stretch is chosen by what it
+    // holds alone. Our word characters add no group, so both codes fill the same match data.
+    Data.reset(pcre2_match_data_create_from_pattern(compiled.Ours.Start.get(), nullptr));
     if (!Data) throw std::bad_alloc();
+    if (compiled.Theirs) {
+      told_.reset(pcre2_match_data_create(1, nullptr));
+      if (!told_) throw std::bad_alloc();
+    }
+    Choose();
   }
 
   /// The stretch after the current one, found once it is asked for.
@@ -658,18 +691,23 @@ struct Pattern::Subject {
   void MoveOn() {
     Current = *Next();
     NextKnown = false;
+    Choose();
   }
 
   std::string_view Text;
   /// The last stretch that the search has reached; no search starts before it.
   Stretch Current;
   bool WellFormed;
-  /// The compiled pattern that serves this text.
-  const Tavimor::Codes* Codes;
+  /// The compiled pattern that serves the current stretch, and any empty one.
+  const Tavimor::Codes* Codes = nullptr;
   bool NotEmptyAtStart;
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> Data{nullptr, pcre2_match_data_free};
 
  private:
+  void Choose() { Codes = &compiled_.Serving(Text.substr(Current.Start, Current.End - Current.Start), told_.get()); }
+
+  const Compiled& compiled_;
+  std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> told_{nullptr, pcre2_match_data_free};
   std::optional<Stretch> NextStretch;
   bool NextKnown = false;
 };
@@ -692,11 +730,20 @@ Pattern::Pattern(std::string_view expression) {
     }
   }
   auto own = std::make_shared<Compiled>();
+  const bool rewritten = compiledText != expression;
   if (std::optional<std::string> without = WithoutNotEmptyAtStart(compiledText)) {
     compiledText = std::move(*without);
     own->NotEmptyAtStart = true;
   }
   own->Ours = CompileCodes(expression, compiledText);
+  if (rewritten) {
+    // The settings that open a pattern are left as they stand by the rewrite.
+    std::string asItStands(expression);
+    if (std::optional<std::string> without = WithoutNotEmptyAtStart(asItStands)) asItStands = std::move(*without);
+    own->Theirs = CompileCodes(expression, asItStands);
+    own->WordsDiffer = Compile(kWordsDiffer, kValidOptions).Compiled;
+    if (!own->WordsDiffer) throw std::bad_alloc();
+  }
   compiled_ = std::move(own);
 }
 

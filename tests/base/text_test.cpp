@@ -372,6 +372,28 @@ std::vector<std::string> Strings(const std::vector<std::string>& tokens, size_t 
   return strings;
 }
 
+/// A text written in ASCII stand-ins, and written out in the characters that they stand for.
+struct StoodIn {
+  std::string Real;
+  std::vector<size_t> StandInAt{0};  ///< By the byte offset in the real text, up to its end.
+
+  StoodIn(std::string_view standIns, const std::map<char, std::vector<std::string>>& standsFor) {
+    std::map<char, size_t> uses;
+    for (const char c : standIns) {
+      const auto found = standsFor.find(c);
+      Real += found == standsFor.end() ? std::string(1, c) : found->second[uses[c]++ % found->second.size()];
+      StandInAt.resize(Real.size() + 1, StandInAt.back() + 1);
+    }
+  }
+
+  /// Where each match was found, in stand-ins.
+  std::vector<std::pair<size_t, size_t>> Places(const std::vector<Pattern::Match>& matches) const {
+    std::vector<std::pair<size_t, size_t>> places;
+    for (const Pattern::Match& match : matches) places.emplace_back(StandInAt[match.Offset], StandInAt[match.End()]);
+    return places;
+  }
+};
+
 /// The patterns that `Pattern` reads otherwise than PCRE2, searched for in a text that holds each character of
 /// `alphabet`, and a word and a non-word character between delimiters; or refused where PCRE2 compiles them. Beyond
 /// ASCII our word characters are not PCRE2's, so PCRE2 searches a copy of the text in which ASCII characters stand in
@@ -379,17 +401,8 @@ std::vector<std::string> Strings(const std::vector<std::string>& tokens, size_t 
 /// character of ours exactly where the real one is, and the stand-ins are characters that no pattern here names or
 /// reaches with a range.
 std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressions, std::string_view alphabet) {
-  const std::map<char, std::vector<std::string>> standsFor{
-      {'z', {"z", "é", "\u0301", "中"}}, {'_', {"_", "\u203F"}}, {'~', {"~", "²", "①"}}};
   const std::string proxy = std::string(alphabet) + R"(zzz_~~]z]]~]]_]:z::~:.z..~.=z=[z[[~[\z\-z-)";
-  std::string real;
-  std::map<char, size_t> uses;
-  std::vector<size_t> characterAt{0};  // by the byte offset in the real text
-  for (const char c : proxy) {
-    const auto found = standsFor.find(c);
-    real += found == standsFor.end() ? std::string(1, c) : found->second[uses[c]++ % found->second.size()];
-    characterAt.resize(real.size() + 1, characterAt.back() + 1);
-  }
+  const StoodIn text(proxy, {{'z', {"z", "é", "\u0301", "中"}}, {'_', {"_", "\u203F"}}, {'~', {"~", "²", "①"}}});
 
   std::vector<std::string> differing;
   for (const std::string& expression : expressions) {
@@ -405,12 +418,7 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
               std::initializer_list<std::string_view>{"\\w", "\\W", "\\b", "\\B", "word:", ":<:", ":>:"},
               [&](std::string_view name) { return expression.find(name) != expression.npos; }))
         continue;
-      const std::vector<Pattern::Match> found = pattern.FindAll(real);
-      const std::vector<std::pair<size_t, size_t>> expected = reference.FindAll(proxy);
-      if (!std::ranges::equal(found, expected, [&](const Pattern::Match& match, const auto& stretch) {
-            return characterAt[match.Offset] == stretch.first && characterAt[match.End()] == stretch.second;
-          }))
-        differing.push_back(expression);
+      if (text.Places(pattern.FindAll(text.Real)) != reference.FindAll(proxy)) differing.push_back(expression);
     } catch (const ArgumentError& error) {
       differing.push_back(expression + " is refused: " + error.what());
     }
@@ -456,6 +464,73 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
                                            std::vector(differing.begin(),
                                                        differing.begin() + std::min<size_t>(differing.size(), 40)));
   }
+}
+
+// PCRE2's own word characters serve a text that holds none of those on which they and ours differ, at PCRE2's own
+// speed. So each text is written twice in the same stand-ins ("z" a word character of ours, "_" a connector, "~" a
+// character that is none): once in characters on which the two differ (a nonspacing mark, "‿", "²", "Ⅻ"), and once in
+// characters on which they agree ("中", "é", "_", "—", "€"). Every pattern must find the same in both, at the edges of
+// the text and of the stretches between malformed bytes too, and what PCRE2 finds in the stand-ins.
+TEST(Pattern, FindsTheSameWhetherOrNotTheTextHoldsCharactersOnWhichPcre2sWordCharactersDiffer) {
+  const std::map<char, std::vector<std::string>> differ{{'z', {"\u0301", "é"}}, {'_', {"\u203F"}}, {'~', {"²", "Ⅻ"}}};
+  const std::map<char, std::vector<std::string>> agree{{'z', {"中", "é"}}, {'_', {"_"}}, {'~', {"—", "€"}}};
+  const std::vector<std::string> texts{"z~z_z a-~",      "~zz",    "zz~",    "_", "~", "z~\xFF~z"s,
+                                       "_\xFF_z\x80z~"s, "\xFF~"s, "z\xFF"s, ""};
+  const std::vector<std::string> tokens{"\\w",     "\\W",     "\\b",    "\\B",       "[[:word:]]",   "[[:^word:]]",
+                                        "[[:<:]]", "[[:>:]]", "[\\w-]", "[^\\W\\d]", "[.[:^word:]]", "(?<=\\b)",
+                                        "a",       ".",       "+",      "\\A",       "\\G",          "$"};
+  std::vector<std::string> expressions = Strings(tokens, 1, 3);
+  // Options that PCRE2 reads at the start change nothing in either.
+  for (const std::string& rest : Strings(tokens, 1, 2)) expressions.push_back("(*UCP)(?i)" + rest);
+
+  std::vector<std::string> differing;
+  for (const std::string& expression : expressions) {
+    const Pcre2 reference(expression);
+    if (!reference.Compiled()) continue;
+    std::optional<Pattern> refusable;
+    try {
+      refusable.emplace(expression);
+    } catch (const ArgumentError& error) {
+      differing.push_back(expression + " is refused: " + error.what());
+      continue;
+    }
+    const Pattern& pattern = *refusable;
+    for (const std::string& text : texts) {
+      const StoodIn differs(text, differ), agrees(text, agree);
+      const auto found = differs.Places(pattern.FindAll(differs.Real));
+      if (found != agrees.Places(pattern.FindAll(agrees.Real)) ||
+          pattern.MatchesWhole(differs.Real) != pattern.MatchesWhole(agrees.Real) ||
+          (ReplaceInvalidUtf8(text) == text && found != reference.FindAll(text)))
+        differing.push_back(expression + " in " + ToHex(text));
+    }
+  }
+  EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
+                                  << testing::PrintToString(
+                                         std::vector(differing.begin(),
+                                                     differing.begin() + std::min<size_t>(differing.size(), 40)));
+}
+
+// One character on which PCRE2's word characters and ours differ is enough for ours to serve a text, wherever it
+// stands. PCRE2's own tables tell each such character.
+TEST(Pattern, TakesOurWordCharactersInATextWithAnyOneCharacterOnWhichPcre2sDiffer) {
+  const Pcre2 differs(R"([\p{No}\p{Nl}\p{Mn}]|[^\P{Pc}_])"), ours(R"([\p{L}\p{Nd}\p{Mn}\p{Pc}])");
+  const Pattern word(R"(\w)");
+  size_t differing = 0;
+  std::vector<std::string> missed;
+  for (char32_t first = 0; first < 0x110000; first += 0x1000) {
+    std::string characters;
+    for (char32_t character = first; character < first + 0x1000; ++character)
+      if (character < 0xD800 || character > 0xDFFF) characters += ToUtf8(character);
+    for (const auto& [start, end] : differs.FindAll(characters)) {
+      const std::string character = characters.substr(start, end - start);
+      // After letters that the search for one passes over, and after some that it tries; and before ASCII.
+      if (word.FindAll("中あい" + character + "a").size() != 4u + ours.MatchesWhole(character))
+        missed.push_back(ToHex(character));
+      ++differing;
+    }
+  }
+  EXPECT_GT(differing, 3000u);
+  EXPECT_THAT(missed, testing::IsEmpty());
 }
 
 // Malformed bytes match nothing, as PCRE2 has it with PCRE2_MATCH_INVALID_UTF: each stretch between them is searched
