@@ -661,6 +661,8 @@ TEST(Pattern, ReadsAMalformedTextOnlyAsFarAsItsSearchGoes) {
   EXPECT_EQ(Pattern("a").Find(text)->Offset, 0u);
   EXPECT_TRUE(Pattern("c").OccursIn(text));
   EXPECT_EQ(Pattern(R"((?<=a)b|\Ac)").Find(text)->Offset, page - 15);
+  // Nor is it read further to choose the word characters that serve a stretch.
+  EXPECT_EQ(Pattern(R"(\wb)").Find(text)->Offset, page - 16);
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
