@@ -53,7 +53,9 @@ Outcome JniCall();
 Outcome PushDelivery();
 Outcome QuantizerGrowth();
 Outcome TextSearch();
+Outcome TextSearchMalformed();
 Outcome TextSearchGrowth();
+Outcome TextWords();
 Outcome PreferencesWrite();
 
 }  // namespace Tavimor::Bench

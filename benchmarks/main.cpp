@@ -27,7 +27,9 @@ constexpr Row kRows[] = {
     {"push-delivery", PushDelivery, 1.5},
     {"quantizer-growth", QuantizerGrowth, 12},
     {"text-search", TextSearch, 1.5},
+    {"text-search-malformed", TextSearchMalformed, 1.5},
     {"text-search-growth", TextSearchGrowth, 12},
+    {"text-words", TextWords, 1.5},
     {"preferences-write", PreferencesWrite, 1.5},
 };
 

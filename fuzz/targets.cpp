@@ -7,6 +7,7 @@
 #include "agents/register.h"
 #include "base/files.h"
 #include "base/json/json.h"
+#include "base/pattern.h"
 #include "base/zip.h"
 #include "boot/launcher/update_config.h"
 #include "boot/utils.h"
@@ -189,6 +190,42 @@ struct LinkMarkup : Target {
                                    Node::Create()->Add<Utils::GlyfExtension::HyperLinkGlyf>()};
 };
 
+/// The first line is the expression, and the rest the text. A refusal of either is an answer; what is found must lie
+/// in the text, in order, and be what each way of searching finds alike.
+struct Patterns : Target {
+  void Feed(std::string_view input) override {
+    const std::string_view expression = TakeLine(input);
+    std::optional<Pattern> pattern;
+    try {
+      pattern.emplace(expression);
+    } catch (const ArgumentError&) {
+      return;
+    }
+    const auto answer = [](auto&& search) -> std::optional<decltype(search())> {
+      try {
+        return search();
+      } catch (const FormatError&) {
+        return std::nullopt;
+      }
+    };
+    const auto all = answer([&] { return pattern->FindAll(input); });
+    const auto first = answer([&] { return pattern->Find(input); });
+    const auto replaced = answer([&] { return pattern->ReplaceAll(input, ""); });
+    answer([&] { return pattern->MatchesWhole(input); });
+    if (!all) return;
+    size_t end = 0, found = 0;
+    for (const Pattern::Match& match : *all) {
+      Require(match.Offset >= end && match.End() <= input.size() && match.Text().data() == input.data() + match.Offset,
+              "matches lie in the text, in order");
+      end = match.End();
+      found += match.Text().size();
+    }
+    if (first) Require(first->has_value() == !all->empty(), "a search finds what the first of all finds");
+    if (first && *first && !all->empty()) Require((*first)->Offset == all->front().Offset, "the first is found first");
+    if (replaced) Require(replaced->size() == input.size() - found, "what is found is what is replaced");
+  }
+};
+
 template <typename T>
 std::unique_ptr<Target> Make() {
   return std::make_unique<T>();
@@ -202,7 +239,8 @@ std::unique_ptr<Target> MakeChosenTarget() {
       {"encrypted-files", Make<EncryptedFiles>},
       {"android-messages", Make<AndroidMessages>},
       {"page-messages", Make<PageMessages>},
-      {"link-markup", Make<LinkMarkup>}};
+      {"link-markup", Make<LinkMarkup>},
+      {"patterns", Make<Patterns>}};
   const char* name = std::getenv("FUZZ_TARGET");
   Require(name && targets.contains(name), "FUZZ_TARGET names a folder of fuzz/seeds");
   return targets.at(name)();

@@ -89,31 +89,28 @@ std::variant<std::vector<Callout>, Failure> CalloutsOf(std::string_view expressi
       pcre2_compile_32(characters.data(), characters.size() - 1, options, &error, &offset, nullptr),
       pcre2_code_free_32);
   if (!code) return Failure{.Error = error, .Offset = byteAt[std::min(offset, byteAt.size() - 1)]};
-  struct Found {
-    const std::vector<size_t>& ByteAt;
-    std::vector<Callout> Callouts;
-
-    // The callout at the end may tell the length of an option setting before it, as in "\w(?i)(?x)", and so reach
-    // beyond the end.
-    size_t Byte(size_t character) const {
-      return character < ByteAt.size() ? ByteAt[character] : ByteAt.back() + character - (ByteAt.size() - 1);
-    }
-  } found{.ByteAt = byteAt, .Callouts = {}};
+  // As PCRE2 tells them, in characters.
+  std::vector<pcre2_callout_enumerate_block_32> told;
   pcre2_callout_enumerate_32(
       code.get(),
       [](pcre2_callout_enumerate_block_32* callout, void* context) {
-        auto& found = *static_cast<Found*>(context);
-        const size_t at = found.Byte(callout->pattern_position);
-        found.Callouts.push_back(
-            {.Number = callout->callout_number,
-             .Position = at,
-             .NextItemLength = found.Byte(callout->pattern_position + callout->next_item_length) - at,
-             .StringOffset =
-                 callout->callout_string ? std::optional(found.Byte(callout->callout_string_offset)) : std::nullopt});
+        static_cast<std::vector<pcre2_callout_enumerate_block_32>*>(context)->push_back(*callout);
         return 0;
       },
-      &found);
-  return std::move(found.Callouts);
+      &told);
+  // The callout at the end may tell the length of an option setting before it, after a verb and another setting as
+  // in "(*THEN)(?i)(?i)", and so reach beyond the end; but no item follows it there.
+  const auto byte = [&](size_t character) { return byteAt[std::min(character, byteAt.size() - 1)]; };
+  std::vector<Callout> callouts;
+  for (const pcre2_callout_enumerate_block_32& callout : told) {
+    const size_t at = byte(callout.pattern_position);
+    callouts.push_back(
+        {.Number = callout.callout_number,
+         .Position = at,
+         .NextItemLength = byte(callout.pattern_position + callout.next_item_length) - at,
+         .StringOffset = callout.callout_string ? std::optional(byte(callout.callout_string_offset)) : std::nullopt});
+  }
+  return callouts;
 }
 
 /// A stretch of the expression from the start of one item, as PCRE2 reads it, to the start of the next: the item,
@@ -259,11 +256,14 @@ class Rewrite {
         Replace(item, 2, std::string(text[1] == 'w' ? kWord : kNotWord), true);
       } else if (text.starts_with("\\b")) {
         Replace(item, 2, boundary);
+        boundaries_ = true;
       } else if (text.starts_with("\\B")) {
         Replace(item, 2, fmt::format("(?!(?<={0})(?!{0})|(?<!{0})(?={0}))", kWord));
+        boundaries_ = true;
       } else if (text.starts_with("[[:<:]]") || text.starts_with("[[:>:]]")) {
         // PCRE2 reads them as "\b(?=\w)" and "\b(?<=\w)", so that a quantifier after one takes its last assertion.
         Replace(item, 7, fmt::format("{}(?{}{})", boundary, text[3] == '<' ? "=" : "<=", kWord));
+        boundaries_ = true;
       } else if (text.starts_with('[') && text.size() > 1) {
         RewriteClass(item);
       }
@@ -278,6 +278,18 @@ class Rewrite {
   /// what was put in.
   void Check() const {
     if (replaced_.empty()) return;
+    // PCRE2 10.42 leaves a look-behind in a group within a look-behind without its length after "(*FAIL)" or
+    // "(*ACCEPT)", and so fails it; its own word boundaries are no look-behinds, but ours are.
+    const auto cut = std::ranges::find_if(items_, [&](const Item& item) {
+      const std::string_view text = expression_.substr(item.Start);
+      return text.starts_with("(*F") || text.starts_with("(*ACCEPT");
+    });
+    if (boundaries_ && cut != items_.end()) {
+      throw ArgumentError(fmt::format(
+          "The pattern \"{}\" cannot take our word characters beside \"{}\" at {}: a word boundary is made of "
+          "look-behinds, which PCRE2 may read without their length after it",
+          expression_, expression_.substr(cut->Start, cut->End - cut->Start), cut->Start));
+    }
     auto items = ItemsOf(rewritten_);
     if (const Failure* failure = std::get_if<Failure>(&items))
       throw Unmodelled(ReplacedAt(failure->Offset), Reason(failure->Error));
@@ -406,7 +418,21 @@ class Rewrite {
   std::string rewritten_;
   size_t copied_ = 0;
   std::vector<Replacement> replaced_;
+  bool boundaries_ = false;  ///< Whether a word boundary was replaced.
 };
+
+/// Finds a character on which PCRE2's word characters and ours differ: a number that is no decimal digit ("²", "Ⅻ"), a
+/// nonspacing mark, or a connector other than "_". Every other character is a word character of both or of neither, so
+/// in a text that holds none of these PCRE2's own \w, \W, \b, \B, classes and word boundaries find what ours find.
+/// It must cost little beside the search that it chooses for. PCRE2 tries it only where a character of its first class
+/// starts, whose ranges are the blocks of the first bytes of those characters: it passes over ASCII and most letters,
+/// the Han among them, a byte at a time without trying them. Where it tries and finds none, it skips at once past the
+/// characters that follow and are none either.
+constexpr std::string_view kWordsDiffer =
+    R"([\x{80}-\x{BF}\x{300}-\x{37F}\x{480}-\x{4BF}\x{580}-\x{67F}\x{6C0}-\x{3FFF}\x{A000}-\x{AFFF})"
+    R"(\x{F000}-\x{3FFFF}\x{C0000}-\x{FFFFF}])"
+    R"((?:(?<=[\p{No}\p{Nl}\p{Mn}]|[^\P{Pc}_])|)"
+    R"([\x00-\x7F\p{L}\p{Nd}\p{Mc}\p{Me}\p{Pd}\p{Ps}\p{Pe}\p{Pi}\p{Pf}\p{Po}\p{S}\p{Z}\p{C}]*+(*SKIP)(*FAIL)))";
 
 /// Whether the expression spells anything that names PCRE2's word characters; if not, it needs no rewrite.
 bool NamesWordCharacters(std::string_view expression) {
@@ -416,18 +442,143 @@ bool NamesWordCharacters(std::string_view expression) {
   return false;
 }
 
+constexpr unsigned kValidOptions = kOptions & ~PCRE2_MATCH_INVALID_UTF;
+
+/// The pattern compiled for stretches of well-formed text, which PCRE2 searches without checking them again. A
+/// stretch searched as a text of its own takes its start for the text's, and for the search's, so where neither
+/// starts there, "\A" and "\G" are made assertions that hold nowhere.
+struct Codes {
+  CodePointer Start{nullptr, pcre2_code_free};   ///< As it stands, for a stretch where the text starts.
+  CodePointer InText{nullptr, pcre2_code_free};  ///< "\A" holds nowhere; none where the pattern names no "\A".
+  CodePointer Later{nullptr, pcre2_code_free};   ///< Nor does "\G"; none where the pattern names no "\G".
+
+  const pcre2_code* For(bool textStarts, bool searchStarts) const {
+    if (!textStarts && !searchStarts && Later) return Later.get();
+    if (!textStarts && InText) return InText.get();
+    return Start.get();
+  }
+};
+
+/// `text` with the "\A" or "\G" that PCRE2 reads at each of `places` made an assertion that holds nowhere.
+std::string HoldingNowhere(std::string_view text, const std::set<size_t>& places) {
+  std::string held;
+  size_t copied = 0;
+  for (const size_t at : places) {
+    held.append(text.substr(copied, at - copied)).append("(?!)");
+    copied = at + 2;
+  }
+  return held.append(text.substr(copied));
+}
+
+/// Whether PCRE2 tries `code` only at the text's start and after line breaks.
+bool StartsLines(const pcre2_code* code) {
+  uint32_t type = 0;
+  return code && pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) == 0 && type == 2;
+}
+
+/// Compiles `text`, the pattern `expression` as it is to be compiled, for each kind of stretch. Where "\A" and "\G"
+/// stand is asked of PCRE2: an item that it reads as one starts with it, whatever it passes over after it and
+/// whatever callout of the caller's comes before it.
+Codes CompileCodes(std::string_view expression, const std::string& text) {
+  const auto refused = [&](std::string_view why) {
+    return ArgumentError(
+        fmt::format("The pattern \"{}\" cannot be searched between malformed bytes: {}", expression, why));
+  };
+  Codes codes;
+  codes.Start = Compile(text, kValidOptions).Compiled;
+  if (!codes.Start)
+    throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
+  std::optional<std::set<Item>> read;
+  const auto items = [&]() -> const std::set<Item>& {
+    if (read) return *read;
+    auto told = ItemsOf(text);
+    if (const Failure* failure = std::get_if<Failure>(&told))
+      throw refused(fmt::format("where its items stand cannot be told: {}", Reason(failure->Error)));
+    return read.emplace(std::move(std::get<std::set<Item>>(told)));
+  };
+  const auto holds = [&](std::initializer_list<std::string_view> names) {
+    return std::ranges::any_of(items(), [&](const Item& item) {
+      return std::ranges::any_of(
+          names, [&](std::string_view name) { return text.compare(item.Start, name.size(), name) == 0; });
+    });
+  };
+  // A pattern that starts with ".*" PCRE2 tries only at the text's start and after line breaks, as if it failed
+  // wherever it failed at a line's start. Each stretch's start is tried as well, which only a verb that cuts
+  // backtracking tells apart: "(*THEN)" and "(*COMMIT)", since PCRE2 tries every place for one with the others.
+  if ((text.find("(*THEN") != text.npos || text.find("(*COMMIT") != text.npos) && StartsLines(codes.Start.get()) &&
+      !StartsLines(Compile(text, kValidOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled.get()) &&
+      holds({"(*THEN", "(*COMMIT"}))
+    throw refused(
+        "it starts with \".*\", which is tried only where a line starts, and has a backtracking verb that "
+        "would act otherwise where a stretch of well-formed text starts");
+  if (text.find("\\A") == text.npos && text.find("\\G") == text.npos) return codes;
+  std::set<size_t> textStarts, searchStarts;  // an item in a repeated group is told for each repeat
+  for (const Item& item : items()) {
+    if (text.compare(item.Start, 2, "\\A") == 0) textStarts.insert(item.Start);
+    if (text.compare(item.Start, 2, "\\G") == 0) searchStarts.insert(item.Start);
+  }
+  const auto compile = [&](const std::set<size_t>& places) {
+    Compilation compiled = Compile(HoldingNowhere(text, places), kValidOptions);
+    if (!compiled.Compiled)
+      throw refused(fmt::format("without \\A and \\G it cannot be compiled: {}", Reason(compiled.Error)));
+    return std::move(compiled.Compiled);
+  };
+  if (!textStarts.empty()) codes.InText = compile(textStarts);
+  if (!searchStarts.empty()) {
+    searchStarts.insert(textStarts.begin(), textStarts.end());
+    codes.Later = compile(searchStarts);
+  }
+  return codes;
+}
+
+/// The expression without the "(*NOTEMPTY_ATSTART)" among the settings that open it, if it has one. A stretch
+/// searched as a text of its own would refuse an empty match at its start, where only the search's start refuses
+/// one; so that is the match option PCRE2_NOTEMPTY_ATSTART, given only where the search starts. PCRE2 reads such
+/// settings only at the pattern's start, one after another, and each "(*...)" there is asked of it: one is a setting
+/// where another may follow it.
+std::optional<std::string> WithoutNotEmptyAtStart(std::string_view expression) {
+  constexpr std::string_view kSetting = "(*NOTEMPTY_ATSTART)";
+  if (expression.find(kSetting) == expression.npos) return std::nullopt;
+  std::string kept;
+  bool found = false;
+  size_t at = 0;
+  while (expression.substr(at).starts_with("(*")) {
+    if (expression.substr(at).starts_with(kSetting)) {
+      found = true;
+      at += kSetting.size();
+      continue;
+    }
+    const size_t close = expression.find(')', at);
+    if (close == expression.npos) break;
+    const std::string_view setting = expression.substr(at, close + 1 - at);
+    if (!Compile(fmt::format("{}{}", setting, kSetting), kOptions).Compiled) break;
+    kept += setting;
+    at = close + 1;
+  }
+  if (!found) return std::nullopt;
+  return kept.append(expression.substr(at));
+}
+
 }  // namespace
 
 struct Pattern::Compiled {
-  /// Compiled for text that is known to be well-formed, which PCRE2 searches without checking it again.
-  CodePointer Valid{nullptr, pcre2_code_free};
-  /// For one that names "\\A" or "\\G", the same with a callout before each item, so that a stretch of a malformed
-  /// text may refuse them where the text or the search does not start; and the text compiled, which they read.
-  CodePointer Edges{nullptr, pcre2_code_free};
-  std::string Text;
-  /// For one that names them but cannot have the callouts, the same compiled for a malformed text searched whole,
-  /// whose whole rest PCRE2 checks at each search.
-  CodePointer Whole{nullptr, pcre2_code_free};
+  Codes Ours;
+  /// Where ours are compiled from a rewrite, the expression as it stands, with PCRE2's word characters, and the search
+  /// that tells the stretches that it serves (`kWordsDiffer`).
+  std::optional<Codes> Theirs;
+  CodePointer WordsDiffer{nullptr, pcre2_code_free};
+  /// Whether the pattern opens with "(*NOTEMPTY_ATSTART)", which the codes lack.
+  bool NotEmptyAtStart = false;
+
+  /// The codes that serve a well-formed stretch searched as a text of its own, using `data` for the search that tells:
+  /// PCRE2's own where the stretch holds no character on which its word characters and ours differ, else ours, which
+  /// are right for every text.
+  const Codes& Serving(std::string_view stretch, pcre2_match_data* data) const {
+    if (!Theirs) return Ours;
+    const int found =
+        pcre2_match(WordsDiffer.get(), Units(stretch), stretch.size(), 0, PCRE2_NO_UTF_CHECK, data, nullptr);
+    return found == PCRE2_ERROR_NOMATCH ? *Theirs : Ours;
+  }
 };
 
 namespace {
@@ -495,79 +646,70 @@ size_t MalformedFrom(std::string_view text, size_t at) {
   return text.size();
 }
 
-/// The stretches that PCRE2 searches in a text with malformed sequences, a pattern compiled with
-/// PCRE2_MATCH_INVALID_UTF being matched in each on its own: the first from the text's start, empty where the text
-/// opens with a malformed sequence; then one after each malformed sequence and the continuation bytes that follow
-/// it, where that is not empty.
-std::vector<Stretch> StretchesOf(std::string_view text) {
-  std::vector<Stretch> stretches;
-  for (size_t start = 0; start < text.size() || stretches.empty();) {
-    const size_t end = MalformedFrom(text, start);
-    if (end > start || stretches.empty()) stretches.push_back({start, end});
-    for (start = end + 1; start < text.size() && IsContinuation(text[start]);) ++start;
+/// The stretch that follows the one that ends at `end`, before a malformed sequence, as PCRE2 has it with
+/// PCRE2_MATCH_INVALID_UTF: after the sequence and the continuation bytes that follow it, where that is not empty.
+/// None where the text ends first.
+std::optional<Stretch> StretchAfter(std::string_view text, size_t end) {
+  for (size_t start = end; start < text.size();) {
+    for (++start; start < text.size() && IsContinuation(text[start]);) ++start;
+    if (start == text.size()) break;
+    if (const size_t next = MalformedFrom(text, start); next > start) return Stretch{start, next};
   }
-  return stretches;
-}
-
-/// Whether the expression may name the text's start or the search's, which a stretch searched as a text of its own
-/// would take for its own start: "\A", "\G", "(*NOTEMPTY_ATSTART)". Spelt anywhere, even where it is quoted.
-bool NamesTheSearchStart(std::string_view expression) {
-  return std::ranges::any_of(std::initializer_list<std::string_view>{"\\A", "\\G", "NOTEMPTY_ATSTART"},
-                             [&](std::string_view name) { return expression.find(name) != expression.npos; });
-}
-
-/// Where a stretch is searched, whether the text and the search start at its start.
-struct StretchStarts {
-  std::string_view Expression;  ///< As compiled with automatic callouts.
-  bool Text = true;
-  bool Search = true;
-};
-
-/// Fails "\A" and "\G" where a stretch starts but the text or the search does not; PCRE2 tells of every item before
-/// it is matched, even in a look-behind.
-int RefuseStarts(pcre2_callout_block* callout, void* context) {
-  const auto& starts = *static_cast<const StretchStarts*>(context);
-  if (callout->callout_number != 255 || callout->next_item_length != 2) return 0;
-  const std::string_view item = starts.Expression.substr(callout->pattern_position, 2);
-  return (item == "\\A" && !starts.Text) || (item == "\\G" && !starts.Search) ? 1 : 0;
+  return std::nullopt;
 }
 
 }  // namespace
 
-/// A text checked once for a whole search, and what PCRE2 searches in it.
+/// A text checked for a whole search, stretch by stretch as the search reaches them, and what PCRE2 searches in it.
 struct Pattern::Subject {
   Subject(const Compiled& compiled, std::string_view text)
-      : Text(text), Stretches(StretchesOf(text)), WellFormed(Stretches.size() == 1 && Stretches[0].End == text.size()) {
+      : Text(text),
+        Current{0, MalformedFrom(text, 0)},
+        WellFormed(Current.End == text.size()),
+        NotEmptyAtStart(compiled.NotEmptyAtStart),
+        compiled_(compiled) {
     // Each stretch is searched as a well-formed text of its own, which starts and ends no line where the text does
     // not. A pattern that starts with ".*" is then tried only at the starts of its lines and its own start, as
-    // PCRE2 tries it, and still found after a malformed sequence. But the stretch would start the text for "\A" and
-    // the search for "\G", which callouts refuse there; and for "(*NOTEMPTY_ATSTART)", or where the pattern is too
-    // large for callouts, a malformed text is left to PCRE2 whole, which then checks all the rest of it at each
-    // search.
-    Code = compiled.Valid.get();
-    if (!WellFormed && compiled.Edges) {
-      Code = compiled.Edges.get();
-      Starts.Expression = compiled.Text;
-      Context.reset(pcre2_match_context_create(nullptr));
-      if (!Context) throw std::bad_alloc();
-      pcre2_set_callout(Context.get(), RefuseStarts, &Starts);
-    } else if (!WellFormed && compiled.Whole) {
-      Code = compiled.Whole.get();
-      Options = 0;
-      Stretches = {{0, text.size()}};
-    }
-    Data.reset(pcre2_match_data_create_from_pattern(Code, nullptr));
+    // PCRE2 tries it, and still found after a malformed sequence. So what serves a stretch is chosen by what it
+    // holds alone. Our word characters add no group, so both codes fill the same match data.
+    Data.reset(pcre2_match_data_create_from_pattern(compiled.Ours.Start.get(), nullptr));
     if (!Data) throw std::bad_alloc();
+    if (compiled.Theirs) {
+      told_.reset(pcre2_match_data_create(1, nullptr));
+      if (!told_) throw std::bad_alloc();
+    }
+    Choose();
+  }
+
+  /// The stretch after the current one, found once it is asked for.
+  const std::optional<Stretch>& Next() {
+    if (!NextKnown) NextStretch = StretchAfter(Text, Current.End), NextKnown = true;
+    return NextStretch;
+  }
+
+  /// Makes the next stretch the current one; there is one.
+  void MoveOn() {
+    Current = *Next();
+    NextKnown = false;
+    Choose();
   }
 
   std::string_view Text;
-  std::vector<Stretch> Stretches;
+  /// The last stretch that the search has reached; no search starts before it.
+  Stretch Current;
   bool WellFormed;
-  const pcre2_code* Code = nullptr;
-  unsigned Options = PCRE2_NO_UTF_CHECK;
+  /// The compiled pattern that serves the current stretch, and any empty one.
+  const Tavimor::Codes* Codes = nullptr;
+  bool NotEmptyAtStart;
   std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> Data{nullptr, pcre2_match_data_free};
-  StretchStarts Starts;
-  std::unique_ptr<pcre2_match_context, void (*)(pcre2_match_context*)> Context{nullptr, pcre2_match_context_free};
+
+ private:
+  void Choose() { Codes = &compiled_.Serving(Text.substr(Current.Start, Current.End - Current.Start), told_.get()); }
+
+  const Compiled& compiled_;
+  std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)> told_{nullptr, pcre2_match_data_free};
+  std::optional<Stretch> NextStretch;
+  bool NextKnown = false;
 };
 
 Pattern::Pattern(std::string_view expression) {
@@ -588,21 +730,19 @@ Pattern::Pattern(std::string_view expression) {
     }
   }
   auto own = std::make_shared<Compiled>();
-  own->Valid = Compile(compiledText, kOptions & ~PCRE2_MATCH_INVALID_UTF).Compiled;
-  if (!own->Valid)
-    throw ArgumentError(fmt::format("The pattern \"{}\" cannot be compiled for well-formed texts", expression));
-  if (NamesTheSearchStart(expression)) {
-    // The 8-bit library tells a callout's place in the pattern modulo 64 K.
-    if (compiledText.find("NOTEMPTY_ATSTART") == compiledText.npos && compiledText.size() <= 0xFFFF)
-      own->Edges = Compile(compiledText, (kOptions & ~PCRE2_MATCH_INVALID_UTF) | PCRE2_AUTO_CALLOUT).Compiled;
-    if (own->Edges) {
-      own->Text = std::move(compiledText);
-    } else {
-      // Searched whole, a malformed text hides what follows its first malformed sequence from a pattern that starts
-      // with ".*", which PCRE2 tries only at the text's start and at line starts.
-      own->Whole = Compile(compiledText, kOptions | PCRE2_NO_DOTSTAR_ANCHOR).Compiled;
-      if (!own->Whole) own->Whole = std::move(compiled.Compiled);
-    }
+  const bool rewritten = compiledText != expression;
+  if (std::optional<std::string> without = WithoutNotEmptyAtStart(compiledText)) {
+    compiledText = std::move(*without);
+    own->NotEmptyAtStart = true;
+  }
+  own->Ours = CompileCodes(expression, compiledText);
+  if (rewritten) {
+    // The settings that open a pattern are left as they stand by the rewrite.
+    std::string asItStands(expression);
+    if (std::optional<std::string> without = WithoutNotEmptyAtStart(asItStands)) asItStands = std::move(*without);
+    own->Theirs = CompileCodes(expression, asItStands);
+    own->WordsDiffer = Compile(kWordsDiffer, kValidOptions).Compiled;
+    if (!own->WordsDiffer) throw std::bad_alloc();
   }
   compiled_ = std::move(own);
 }
@@ -654,25 +794,31 @@ std::string Pattern::ReplaceAll(std::string_view text, std::string_view replacem
 
 bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& match) const {
   const std::string_view whole = subject.Text;
-  // From the stretch that the search starts in, or at whose end it starts, on to the next where nothing is found.
-  auto next = std::ranges::upper_bound(subject.Stretches, start, {}, &Stretch::Start);
-  Stretch stretch = next[-1];
+  if (subject.NotEmptyAtStart) options |= PCRE2_NOTEMPTY_ATSTART;
+  // From the stretch that the search starts in, or at whose end it starts, on to the next where nothing is found. A
+  // search never starts before the last one's stretch.
+  while (start > subject.Current.End && subject.Next() && subject.Next()->Start <= start) subject.MoveOn();
+  Stretch stretch = subject.Current;
   // As PCRE2 does, a search that starts in malformed bytes passes over continuation bytes there, to the stretch that
   // starts after them, or where a malformed sequence or the text's end comes first, to the empty stretch there.
-  subject.Starts.Search = true;
+  bool searchStarts = true;
   if (start > stretch.End || (start == stretch.End && start < whole.size() && IsContinuation(whole[start]))) {
     const size_t asked = start;
     while (start < whole.size() && IsContinuation(whole[start])) ++start;
-    stretch = next != subject.Stretches.end() && next->Start == start ? *next++ : Stretch{start, start};
-    if (start > asked) options &= ~PCRE2_NOTEMPTY_ATSTART, subject.Starts.Search = false;
+    if (subject.Next() && subject.Next()->Start == start) {
+      subject.MoveOn();
+      stretch = subject.Current;
+    } else {
+      stretch = {start, start};
+    }
+    if (start > asked) options &= ~PCRE2_NOTEMPTY_ATSTART, searchStarts = false;
   }
   for (;;) {
-    subject.Starts.Text = stretch.Start == 0;
     const std::string_view text = whole.substr(stretch.Start, stretch.End - stretch.Start);
     const unsigned edges = (stretch.Start > 0 ? PCRE2_NOTBOL : 0) | (stretch.End < whole.size() ? PCRE2_NOTEOL : 0);
-    const int found =
-        pcre2_match(subject.Code, Units(text), text.size(), std::max(start, stretch.Start) - stretch.Start,
-                    options | edges | subject.Options, subject.Data.get(), subject.Context.get());
+    const int found = pcre2_match(subject.Codes->For(stretch.Start == 0, searchStarts), Units(text), text.size(),
+                                  std::max(start, stretch.Start) - stretch.Start, options | edges | PCRE2_NO_UTF_CHECK,
+                                  subject.Data.get(), nullptr);
     if (found >= 0) {
       const size_t* bounds = pcre2_get_ovector_pointer(subject.Data.get());
       // "\K" in a look-ahead may put the start after the end.
@@ -686,11 +832,12 @@ bool Pattern::Search(Subject& subject, size_t start, unsigned options, Match& ma
       return true;
     }
     if (found != PCRE2_ERROR_NOMATCH) throw FormatError("The text cannot be searched: " + Reason(found));
-    if (next == subject.Stretches.end()) return false;
-    stretch = *next++;
+    if (!subject.Next()) return false;
+    subject.MoveOn();
+    stretch = subject.Current;
     // What may not be empty at the search's start may be empty at a later stretch's.
     options &= ~PCRE2_NOTEMPTY_ATSTART;
-    subject.Starts.Search = false;
+    searchStarts = false;
   }
 }
 

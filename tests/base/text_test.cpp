@@ -1,9 +1,15 @@
 #include "base/text.h"
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
+#include <set>
 
 #include <gmock/gmock.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -293,6 +299,17 @@ class Pcre2 {
 TEST(Pattern, LetsABacktrackingVerbActAfterWordCharactersAsAfterThePatternLibrarysOwn) {
   EXPECT_EQ(Pattern(R"(a*?\b(*THEN)-)").Find("a-b")->Offset, 1u);
   EXPECT_FALSE(Pattern(R"([^\W-]*(*THEN)a)").OccursIn("éa"));
+  // After a verb and an option setting, PCRE2 tells the length of another at the pattern's end.
+  EXPECT_TRUE(Pattern(R"(\w(*THEN)(?i)(?i))").MatchesWhole("é"));
+  // After "(*FAIL)" or "(*ACCEPT)", PCRE2 may read a look-behind within a look-behind without its length, and ours
+  // are look-behinds where its own word boundaries are not.
+  EXPECT_FALSE(Pattern("(?<!(*FAIL)(c(?<=c)))(?1)").OccursIn("c"));
+  EXPECT_TRUE(Pattern(R"((?<!(?!)(c\b))(?1))").OccursIn("c"));
+  for (const std::string expression : {R"((?<!(*FAIL)(c\b))(?1))", R"((?<=(*ACCEPT)(c\b))?(?1))"}) {
+    EXPECT_THAT([&] { Pattern{expression}; },
+                ThrowsMessage<ArgumentError>(HasSubstr("a word boundary is made of look-behinds")))
+        << expression;
+  }
   // In a class \W is spelled out as the other general categories; here each character is taken alike by both.
   const Pattern alike(R"((?:\W(?<=[\W-])(?<![^\W-])(?<=[-[:^word:]])|\w(?<![\W-])(?<=[^\W-])(?<![-[:^word:]]))*+)");
   for (char32_t first = 0; first < 0x110000; first += 0x1000) {
@@ -355,6 +372,28 @@ std::vector<std::string> Strings(const std::vector<std::string>& tokens, size_t 
   return strings;
 }
 
+/// A text written in ASCII stand-ins, and written out in the characters that they stand for.
+struct StoodIn {
+  std::string Real;
+  std::vector<size_t> StandInAt{0};  ///< By the byte offset in the real text, up to its end.
+
+  StoodIn(std::string_view standIns, const std::map<char, std::vector<std::string>>& standsFor) {
+    std::map<char, size_t> uses;
+    for (const char c : standIns) {
+      const auto found = standsFor.find(c);
+      Real += found == standsFor.end() ? std::string(1, c) : found->second[uses[c]++ % found->second.size()];
+      StandInAt.resize(Real.size() + 1, StandInAt.back() + 1);
+    }
+  }
+
+  /// Where each match was found, in stand-ins.
+  std::vector<std::pair<size_t, size_t>> Places(const std::vector<Pattern::Match>& matches) const {
+    std::vector<std::pair<size_t, size_t>> places;
+    for (const Pattern::Match& match : matches) places.emplace_back(StandInAt[match.Offset], StandInAt[match.End()]);
+    return places;
+  }
+};
+
 /// The patterns that `Pattern` reads otherwise than PCRE2, searched for in a text that holds each character of
 /// `alphabet`, and a word and a non-word character between delimiters; or refused where PCRE2 compiles them. Beyond
 /// ASCII our word characters are not PCRE2's, so PCRE2 searches a copy of the text in which ASCII characters stand in
@@ -362,17 +401,8 @@ std::vector<std::string> Strings(const std::vector<std::string>& tokens, size_t 
 /// character of ours exactly where the real one is, and the stand-ins are characters that no pattern here names or
 /// reaches with a range.
 std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressions, std::string_view alphabet) {
-  const std::map<char, std::vector<std::string>> standsFor{
-      {'z', {"z", "é", "\u0301", "中"}}, {'_', {"_", "\u203F"}}, {'~', {"~", "²", "①"}}};
   const std::string proxy = std::string(alphabet) + R"(zzz_~~]z]]~]]_]:z::~:.z..~.=z=[z[[~[\z\-z-)";
-  std::string real;
-  std::map<char, size_t> uses;
-  std::vector<size_t> characterAt{0};  // by the byte offset in the real text
-  for (const char c : proxy) {
-    const auto found = standsFor.find(c);
-    real += found == standsFor.end() ? std::string(1, c) : found->second[uses[c]++ % found->second.size()];
-    characterAt.resize(real.size() + 1, characterAt.back() + 1);
-  }
+  const StoodIn text(proxy, {{'z', {"z", "é", "\u0301", "中"}}, {'_', {"_", "\u203F"}}, {'~', {"~", "²", "①"}}});
 
   std::vector<std::string> differing;
   for (const std::string& expression : expressions) {
@@ -388,12 +418,7 @@ std::vector<std::string> ReadOtherwise(const std::vector<std::string>& expressio
               std::initializer_list<std::string_view>{"\\w", "\\W", "\\b", "\\B", "word:", ":<:", ":>:"},
               [&](std::string_view name) { return expression.find(name) != expression.npos; }))
         continue;
-      const std::vector<Pattern::Match> found = pattern.FindAll(real);
-      const std::vector<std::pair<size_t, size_t>> expected = reference.FindAll(proxy);
-      if (!std::ranges::equal(found, expected, [&](const Pattern::Match& match, const auto& stretch) {
-            return characterAt[match.Offset] == stretch.first && characterAt[match.End()] == stretch.second;
-          }))
-        differing.push_back(expression);
+      if (text.Places(pattern.FindAll(text.Real)) != reference.FindAll(proxy)) differing.push_back(expression);
     } catch (const ArgumentError& error) {
       differing.push_back(expression + " is refused: " + error.what());
     }
@@ -441,6 +466,73 @@ TEST(Pattern, ReadsEveryShortPatternAsThePatternLibraryReadsIt) {
   }
 }
 
+// PCRE2's own word characters serve a text that holds none of those on which they and ours differ, at PCRE2's own
+// speed. So each text is written twice in the same stand-ins ("z" a word character of ours, "_" a connector, "~" a
+// character that is none): once in characters on which the two differ (a nonspacing mark, "‿", "²", "Ⅻ"), and once in
+// characters on which they agree ("中", "é", "_", "—", "€"). Every pattern must find the same in both, at the edges of
+// the text and of the stretches between malformed bytes too, and what PCRE2 finds in the stand-ins.
+TEST(Pattern, FindsTheSameWhetherOrNotTheTextHoldsCharactersOnWhichPcre2sWordCharactersDiffer) {
+  const std::map<char, std::vector<std::string>> differ{{'z', {"\u0301", "é"}}, {'_', {"\u203F"}}, {'~', {"²", "Ⅻ"}}};
+  const std::map<char, std::vector<std::string>> agree{{'z', {"中", "é"}}, {'_', {"_"}}, {'~', {"—", "€"}}};
+  const std::vector<std::string> texts{"z~z_z a-~",      "~zz",    "zz~",    "_", "~", "z~\xFF~z"s,
+                                       "_\xFF_z\x80z~"s, "\xFF~"s, "z\xFF"s, ""};
+  const std::vector<std::string> tokens{"\\w",     "\\W",     "\\b",    "\\B",       "[[:word:]]",   "[[:^word:]]",
+                                        "[[:<:]]", "[[:>:]]", "[\\w-]", "[^\\W\\d]", "[.[:^word:]]", "(?<=\\b)",
+                                        "a",       ".",       "+",      "\\A",       "\\G",          "$"};
+  std::vector<std::string> expressions = Strings(tokens, 1, 3);
+  // Options that PCRE2 reads at the start change nothing in either.
+  for (const std::string& rest : Strings(tokens, 1, 2)) expressions.push_back("(*UCP)(?i)" + rest);
+
+  std::vector<std::string> differing;
+  for (const std::string& expression : expressions) {
+    const Pcre2 reference(expression);
+    if (!reference.Compiled()) continue;
+    std::optional<Pattern> refusable;
+    try {
+      refusable.emplace(expression);
+    } catch (const ArgumentError& error) {
+      differing.push_back(expression + " is refused: " + error.what());
+      continue;
+    }
+    const Pattern& pattern = *refusable;
+    for (const std::string& text : texts) {
+      const StoodIn differs(text, differ), agrees(text, agree);
+      const auto found = differs.Places(pattern.FindAll(differs.Real));
+      if (found != agrees.Places(pattern.FindAll(agrees.Real)) ||
+          pattern.MatchesWhole(differs.Real) != pattern.MatchesWhole(agrees.Real) ||
+          (ReplaceInvalidUtf8(text) == text && found != reference.FindAll(text)))
+        differing.push_back(expression + " in " + ToHex(text));
+    }
+  }
+  EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
+                                  << testing::PrintToString(
+                                         std::vector(differing.begin(),
+                                                     differing.begin() + std::min<size_t>(differing.size(), 40)));
+}
+
+// One character on which PCRE2's word characters and ours differ is enough for ours to serve a text, wherever it
+// stands. PCRE2's own tables tell each such character.
+TEST(Pattern, TakesOurWordCharactersInATextWithAnyOneCharacterOnWhichPcre2sDiffer) {
+  const Pcre2 differs(R"([\p{No}\p{Nl}\p{Mn}]|[^\P{Pc}_])"), ours(R"([\p{L}\p{Nd}\p{Mn}\p{Pc}])");
+  const Pattern word(R"(\w)");
+  size_t differing = 0;
+  std::vector<std::string> missed;
+  for (char32_t first = 0; first < 0x110000; first += 0x1000) {
+    std::string characters;
+    for (char32_t character = first; character < first + 0x1000; ++character)
+      if (character < 0xD800 || character > 0xDFFF) characters += ToUtf8(character);
+    for (const auto& [start, end] : differs.FindAll(characters)) {
+      const std::string character = characters.substr(start, end - start);
+      // After letters that the search for one passes over, and after some that it tries; and before ASCII.
+      if (word.FindAll("中あい" + character + "a").size() != 4u + ours.MatchesWhole(character))
+        missed.push_back(ToHex(character));
+      ++differing;
+    }
+  }
+  EXPECT_GT(differing, 3000u);
+  EXPECT_THAT(missed, testing::IsEmpty());
+}
+
 // Malformed bytes match nothing, as PCRE2 has it with PCRE2_MATCH_INVALID_UTF: each stretch between them is searched
 // as a text of its own, except that it starts no line and no text where the text does not, and ends no line where the
 // text does not. So the same patterns must find the same there, and where a search starts in malformed bytes. PCRE2
@@ -455,7 +547,10 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
                                        "\xE4\xB8\xE4\xB8\xAD"s + "a\xF4\x90\x80\x80",
                                        "ab\nc1\n",
                                        "a",
-                                       ""};
+                                       "",
+                                       "\xFF"s + "b",
+                                       "a\xFF"s + "b",
+                                       "1é\xC3中_"};
   std::vector<std::string> expressions;
   const std::vector<std::string> tokens{".",     "\\w",     "1",   "\\b", "\\B", "^",      "$",
                                         "\\z",   "\\Z",     "\\A", "\\G", "\\n", "(?<=.)", "(?<!a)",
@@ -464,18 +559,53 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
   for (const std::string& rest : Strings(tokens, 1, 2))
     expressions.push_back("(?m)" + rest), expressions.push_back("(?s)" + rest);
   for (const std::string& token : tokens) expressions.push_back("(*NOTEMPTY_ATSTART)" + token);
+  // "\A" and "\G" with what PCRE2 passes over after an item, or a callout of the caller's, on either side.
+  for (const std::string assertion : {"\\A", "\\G"}) {
+    const std::vector<std::string> beside{"", "(?C1)", "(?#c)", "\\Q\\E", "\\E", " ", "(?C1) "};
+    for (const std::string& before : beside)
+      for (const std::string& after : beside)
+        for (const std::string rest : {"b", "\\Qb\\E", "\\Qb.c\\E"})
+          expressions.push_back(before + assertion + after + rest),
+              expressions.push_back("(?x)" + before + assertion + after + rest);
+  }
+  // "(*NOTEMPTY_ATSTART)" among the other settings that may open a pattern, and after what is none.
+  for (const std::string& settings : Strings({"(*NOTEMPTY_ATSTART)", "(*UTF)", "(*LIMIT_MATCH=99)", "(*CR)",
+                                              "(*NOTEMPTY)", "(*NO_START_OPT)", "(*MARK:m)"},
+                                             1, 3))
+    for (const std::string body : {"x*", "\\G|(?<=.)", "\\A|\\b"}) expressions.push_back(settings + body);
+  // A stretch's start is tried where PCRE2 tries a pattern that starts with ".*" only after line breaks, and a verb
+  // that cuts backtracking after it would tell. Such a pattern finds what PCRE2 finds, with the shortcut or without
+  // it, or is refused.
+  const std::vector<std::string> verbs = Strings({".*?", "(*THEN)", "(*COMMIT)", "a", "|", "(?:", ")+", "(?s)"}, 1, 4);
+
+  expressions.insert(expressions.end(), verbs.begin(), verbs.end());
+  const std::set<std::string> withVerbs(verbs.begin(), verbs.end());
 
   std::vector<std::string> differing;
   for (const std::string& expression : expressions) {
     const Pcre2 reference(expression, PCRE2_MATCH_INVALID_UTF | PCRE2_NO_DOTSTAR_ANCHOR);
-    ASSERT_TRUE(reference.Compiled()) << expression;
-    const Pattern pattern(expression);
+    if (!reference.Compiled()) {
+      EXPECT_THROW(Pattern{expression}, ArgumentError) << expression;
+      continue;
+    }
+    std::optional<Pattern> read;
+    try {
+      read.emplace(expression);
+    } catch (const ArgumentError& error) {
+      if (!withVerbs.contains(expression) ||
+          std::string_view(error.what()).find("a backtracking verb") == std::string_view::npos)
+        differing.push_back(expression + " is refused: " + error.what());
+      continue;
+    }
+    const Pattern& pattern = *read;
+    const Pcre2 shortcut(expression, PCRE2_MATCH_INVALID_UTF);
     for (const std::string& text : texts) {
       std::vector<std::pair<size_t, size_t>> found;
       for (const Pattern::Match& match : pattern.FindAll(text)) found.emplace_back(match.Offset, match.End());
       const bool whole = ReplaceInvalidUtf8(text) == text && reference.MatchesWhole(text);
-      if (found != reference.FindAll(text) || pattern.MatchesWhole(text) != whole)
-        differing.push_back(expression + " in " + ToHex(text));
+      const bool likePcre2 =
+          found == reference.FindAll(text) || (withVerbs.contains(expression) && found == shortcut.FindAll(text));
+      if (!likePcre2 || pattern.MatchesWhole(text) != whole) differing.push_back(expression + " in " + ToHex(text));
     }
   }
   EXPECT_EQ(differing.size(), 0u) << "of " << expressions.size() << ", as "
@@ -496,11 +626,43 @@ TEST(Pattern, SearchesBetweenMalformedBytesAsThePatternLibraryDoes) {
     }
   }
   // PCRE2 checks a text from where a search starts less the longest look-behind, and then sees nothing before; but a
-  // look-behind in a look-behind, or a word boundary in one, reaches further.
-  EXPECT_EQ(Pattern("ca|(?<=(?<=c)a)b").FindAll("cab").size(), 2u);
-  EXPECT_EQ(Pattern(R"(ca|(?<=\ba)b)").FindAll("cab").size(), 1u);
-  // Past 64 K of pattern, the 8-bit library no longer tells where "\A" stands.
+  // look-behind in a look-behind, or a word boundary in one, reaches further. So it is not left to PCRE2 for a
+  // malformed text either, whatever the pattern names: "(*NOTEMPTY_ATSTART)", or "\A" past 64 K of pattern, where the
+  // 8-bit library no longer tells where an item stands, or in a pattern too large for a callout before each item.
+  std::string words = R"(\A(?:word0)";
+  for (int word = 1; word < 1500; ++word) words += "|word" + std::to_string(word);
+  for (const std::string& opening :
+       {""s, "(*NOTEMPTY_ATSTART)"s, "(?#" + std::string(65536, ' ') + R"()\Ax|)", words + ")|"}) {
+    for (const auto& [rest, count] : Rows<std::string, size_t>{{"ca|(?<=(?<=c)a)b", 2}, {R"(ca|(?<=\ba)b)", 1}}) {
+      const Pattern pattern(opening + rest);
+      EXPECT_EQ(pattern.FindAll("cab").size(), count) << rest;
+      EXPECT_EQ(pattern.FindAll("cab\xFF").size(), count) << rest;
+    }
+  }
   EXPECT_THAT(Pattern("(?#" + std::string(65536, ' ') + R"()\Ab)").FindAll("\xFF"s + "b"), testing::IsEmpty());
+  EXPECT_THAT(Pattern(words + ")").FindAll("word7\xFFword7"), testing::SizeIs(1));
+  EXPECT_THAT([] { Pattern(".*?(*THEN)"); }, ThrowsMessage<ArgumentError>(HasSubstr("has a backtracking verb")));
+}
+
+// A search reads a malformed text stretch by stretch as it goes, and keeps none behind: here the text goes on past
+// what it has searched into memory that may not be read at all.
+TEST(Pattern, ReadsAMalformedTextOnlyAsFarAsItsSearchGoes) {
+  const size_t page = sysconf(_SC_PAGESIZE), size = 4096 * page;
+  void* const mapped = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  const std::unique_ptr<void, std::function<void(void*)>> unmapped(mapped, [&](void* at) { munmap(at, size); });
+  ASSERT_EQ(mprotect(mapped, page, PROT_READ | PROT_WRITE), 0);
+  char* const bytes = static_cast<char*>(mapped);
+  for (size_t at = 0; at + 1 < page; at += 2) bytes[at] = 'a', bytes[at + 1] = '\xFF';
+  // Where the text is read eight bytes at a time, none is read past the malformed byte after the stretch searched.
+  bytes[page - 15] = 'b';
+  bytes[page - 12] = 'c';
+  const std::string_view text(bytes, size);
+  EXPECT_EQ(Pattern("a").Find(text)->Offset, 0u);
+  EXPECT_TRUE(Pattern("c").OccursIn(text));
+  EXPECT_EQ(Pattern(R"((?<=a)b|\Ac)").Find(text)->Offset, page - 15);
+  // Nor is it read further to choose the word characters that serve a stretch.
+  EXPECT_EQ(Pattern(R"(\wb)").Find(text)->Offset, page - 16);
 }
 
 TEST(Pattern, FindsEveryMatchWithItsGroups) {
@@ -527,6 +689,13 @@ TEST(Pattern, CopesWithLongTextsAndGivesUpOnEndlessSearches) {
   ASSERT_EQ(tags.size(), 600u);
   EXPECT_EQ(tags.back().Offset, 1797u);
   EXPECT_LE(tags.capacity(), 2 * tags.size());
+  // Where they come at an even rate, the room is foreseen for all of them at once, an eighth more, and not doubled
+  // again and again.
+  std::string evenly;
+  for (int tag = 0; tag < 50'000; ++tag) evenly += "<b>1234567";
+  const auto even = Pattern("<[^<>]+>").FindAll(evenly);
+  ASSERT_EQ(even.size(), 50'000u);
+  EXPECT_LE(even.capacity(), even.size() * 9 / 8 + 16);
 }
 
 }  // namespace
