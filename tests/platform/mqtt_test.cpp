@@ -1,5 +1,6 @@
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <netinet/in.h>
@@ -142,6 +143,23 @@ TEST(ConnectFailure, IsAFailedExchangeOnlyOnceTheConnectHasGoneOut) {
   EXPECT_EQ(connects, 2U);
 }
 
+/// A connection that is cut off is let go of once the library has seen it end, which it never sees of a handshake that
+/// nobody answers.
+TEST(CutOffConnection, HoldsItsSocketForTwoSecondsAtMost) {
+  Testing::TestRuntime runtime;
+  const Sandbox::UnansweringPort down;
+  runtime->Settings().HostMap[kHost + std::string(":1883")] = Sandbox::LoopbackAddress(down.Port());
+  const auto descriptors = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
+  const auto before = descriptors();
+  const std::shared_ptr<Client> client = MakeClient();
+  const Task<ConnectResult> never = client->Connect({.Host = kHost}, {});
+  runtime.PumpUntil([&] { return down.IsBeingDialled(); });
+  client->Close();
+  EXPECT_THROW(runtime.Await(never), CommunicationError);
+  runtime.Advance(2s, 1s);
+  EXPECT_EQ(descriptors(), before);
+}
+
 /// A peer of several connections at once, each answered by the test.
 class SocketTable : public testing::Test {
  protected:
@@ -242,6 +260,21 @@ TEST_F(SocketTable, EachConnectionUnderAnIdThatNoOtherHoldsIsCutOffWithoutAWord)
     EXPECT_EQ(ReadPacket(peer), -1) << what << ": a DISCONNECT";
     close(peer);
   }
+}
+
+TEST_F(SocketTable, WhatIsUnderWayAsAConnectionIsCutOffFailsAtOnce) {
+  const std::shared_ptr<Client> client = MakeClient();
+  const Task<ConnectResult> connecting = client->Connect({.Host = kHost}, {});
+  const int peer = AcceptConnect();
+  Accept(peer);
+  runtime.Await(connecting);
+  const Task<> subscribing = client->Subscribe({.TopicFilters = {{"c/mail", Qos::AtLeastOnce}}});
+  EXPECT_EQ(ReadPacket(peer), 0x82);
+  client->Close();
+  EXPECT_THROW(runtime.Await(subscribing), CommunicationError);
+  EXPECT_EQ(ReadPacket(peer), -1);
+  runtime.Settle();
+  close(peer);
 }
 
 /// A descriptor number is used again as soon as it is free, so a socket noted by its number alone might be another's.
