@@ -379,6 +379,8 @@ TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbyeAndLeavesNothingBehind
   for (Task<Mqtt::ConnectResult>& attempt : attempts) {
     runtime.PumpUntil([&] { return attempt.IsDone(); });
   }
+  client = nullptr;
+  mqtt = nullptr;
   runtime.Shutdown();
 #if __has_feature(address_sanitizer)
   EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "a leak, reported above";

@@ -262,19 +262,40 @@ TEST_F(SocketTable, EachConnectionUnderAnIdThatNoOtherHoldsIsCutOffWithoutAWord)
   }
 }
 
-TEST_F(SocketTable, WhatIsUnderWayAsAConnectionIsCutOffFailsAtOnce) {
-  const std::shared_ptr<Client> client = MakeClient();
-  const Task<ConnectResult> connecting = client->Connect({.Host = kHost}, {});
-  const int peer = AcceptConnect();
-  Accept(peer);
-  runtime.Await(connecting);
-  const Task<> subscribing = client->Subscribe({.TopicFilters = {{"c/mail", Qos::AtLeastOnce}}});
-  EXPECT_EQ(ReadPacket(peer), 0x82);
-  client->Close();
-  EXPECT_THROW(runtime.Await(subscribing), CommunicationError);
-  EXPECT_EQ(ReadPacket(peer), -1);
+void SpinFor(std::chrono::nanoseconds duration) {
+  for (const auto until = std::chrono::steady_clock::now() + duration; std::chrono::steady_clock::now() < until;) {
+  }
+}
+
+/// The library may still answer an operation after the stop, whose answer comes in as the connection is cut off.
+TEST_F(SocketTable, AnOperationUnderWayAsTheConnectionIsCutOffEndsOnce) {
+  // First unanswered, then answered a microsecond later before the stop each time.
+  for (int answered_at = -1; answered_at < 12; ++answered_at) {
+    const std::shared_ptr<Client> client = MakeClient();
+    const Task<ConnectResult> connecting = client->Connect({.Host = kHost}, {});
+    const int peer = AcceptConnect();
+    Accept(peer);
+    runtime.Await(connecting);
+    const Task<> subscribing = client->Subscribe({.TopicFilters = {{"c/mail", Qos::AtLeastOnce}}});
+    uint8_t first_byte = 0;
+    std::string body;
+    ASSERT_TRUE(Testing::ScriptedBroker::ReadPacket(peer, first_byte, body));
+    ASSERT_EQ(first_byte, 0x82);
+    if (answered_at >= 0) {
+      const std::string suback{'\x90', '\x04', body[0], body[1], '\0', '\x01'};
+      send(peer, suback.data(), suback.size(), MSG_NOSIGNAL);
+      SpinFor(std::chrono::microseconds(answered_at));
+    }
+    client->Close();
+    if (answered_at < 0) {
+      EXPECT_THROW(runtime.Await(subscribing), CommunicationError);
+    } else {
+      runtime.PumpUntil([&] { return subscribing.IsDone(); });
+    }
+    EXPECT_EQ(ReadPacket(peer), -1) << answered_at << ": a DISCONNECT";
+    close(peer);
+  }
   runtime.Settle();
-  close(peer);
 }
 
 /// A descriptor number is used again as soon as it is free, so a socket noted by its number alone might be another's.
