@@ -363,8 +363,7 @@ TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbyeAndLeavesNothingBehind
            {"dispose", start_client, [&] { client->Dispose(); }},
            {"last reference", start_client, [&] { client = nullptr; }},
            // While it connects, the library's client is held by its connect.
-           {"close of the library's client", start_library_client, [&] { mqtt->Close(); }},
-           {"end of the process", start_client, [&] { runtime.Restart(); }}}) {
+           {"close of the library's client", start_library_client, [&] { mqtt->Close(); }}}) {
     const size_t goodbyes = broker.Received(Packet::Disconnect).size();
     for (int stop_at = 0; stop_at < kStops; ++stop_at) {
       start();
@@ -379,6 +378,22 @@ TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbyeAndLeavesNothingBehind
   for (Task<Mqtt::ConnectResult>& attempt : attempts) {
     runtime.PumpUntil([&] { return attempt.IsDone(); });
   }
+
+  // The end of the process, where the CONNACK comes as the library's client is stopped: the steps are larger, since
+  // more of the process ends in between.
+  const size_t goodbyes = broker.Received(Packet::Disconnect).size();
+  for (int stop_at = 0; stop_at < kStops; ++stop_at) {
+    runtime.Restart();
+    runtime->Stopping.Add([this, stop_at] {
+      broker.Send(broker.Connack(0));
+      SpinFor(std::chrono::microseconds(5 * stop_at));
+    });
+    start_client();
+    broker.WaitFor(Packet::Connect, ++connects);
+  }
+  runtime.Restart();
+  broker.WaitForEnds(connects);
+  EXPECT_EQ(broker.Received(Packet::Disconnect).size() - goodbyes, 0U) << "at the end of the process";
   client = nullptr;
   mqtt = nullptr;
   runtime.Shutdown();

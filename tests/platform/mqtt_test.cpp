@@ -50,7 +50,9 @@ TEST_F(PacketLimit, APacketOverTheBrokersMaximumIsRefusedUnsentAndTheConnectionS
   runtime->Settings().HostMap[kHost + std::string(":1883")] = broker.Address();
   std::vector<size_t> received;
   client->MessageReceived.Add([&](const Message& message) { received.push_back(message.Payload.size()); });
-  client->Disconnected.Add([&](const Disconnection&) { ADD_FAILURE() << "disconnected"; });
+  // Until the broker goes.
+  const Subscription dropped =
+      client->Disconnected.Subscribe([&](const Disconnection&) { ADD_FAILURE() << "disconnected"; });
   runtime.Await(client->Connect({.Host = kHost}, {}));
   runtime.Await(client->Subscribe({.TopicFilters = {{"c/big", Qos::AtLeastOnce}}}));
 

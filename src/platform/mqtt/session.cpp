@@ -463,6 +463,8 @@ void Session::Stop() {
     Note(std::move(noted));
   }
   const std::shared_ptr<const Endpoint> endpoint = farewell_ ? nullptr : endpoint_;
+  // Its CONNECT went out on that socket, and the id counts only while one may still go out under it.
+  if (endpoint && std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_));
   // A clean stop, and a connection that cannot be told apart from another under its id, end as the handle goes.
   awaits_over_ = handle_ && !over_ && (endpoint || drops_connect);
   lock.unlock();
