@@ -143,8 +143,8 @@ struct Session::Endpoint {
 struct Session::Noted {
   bool ConnectSent = false;
   std::shared_ptr<const Endpoint> Endpoint;
-  /// The CONNECT has not gone out, and is dropped as it does.
-  bool DropsConnect = false;
+  /// A CONNECT that goes out under the id from now until the release is dropped as it does.
+  bool Doomed = false;
 };
 
 namespace {
@@ -179,8 +179,10 @@ class Sockets {
     const std::lock_guard lock(mutex_);
     ++users_[client_id];
   }
-  Noted Release(const std::string& client_id) {
+  /// `doomed` as `TakeEnded` answered for the handle, whose release ends that for another handle under the id too.
+  Noted Release(const std::string& client_id, bool doomed) {
     const std::lock_guard lock(mutex_);
+    if (doomed) doomed_.erase(client_id);
     if (--users_[client_id] != 0) return {};
     users_.erase(client_id);
     doomed_.erase(client_id);
@@ -201,7 +203,7 @@ class Sockets {
     if (UsersLocked(client_id) != 1) return {.ConnectSent = by_client_.contains(client_id)};
     if (drop_later) doomed_.insert(client_id);
     Noted noted = TakeLocked(client_id);
-    noted.DropsConnect = drop_later && !noted.ConnectSent;
+    noted.Doomed = drop_later;
     return noted;
   }
 
@@ -452,21 +454,22 @@ void Session::Destroy() {
 }
 
 void Session::Stop() {
+  // Paho writes a CONNECT and traces it under its lock, which this takes, so one that has gone out is noted by now.
+  if (handle_) MQTTAsync_isConnected(handle_);
   std::unique_lock lock(mutex_);
   // Only a clean stop says goodbye. Paho takes a connection for open as it reads the CONNACK, a moment before it
   // reports it, so the socket is dropped at whatever stage the connection stands, and one whose CONNECT goes out
   // before the handle is gone is dropped as it does.
-  bool drops_connect = false;
   if (enlisted_ && !established_) {
     Noted noted = Sockets::Instance().TakeEnded(client_id_, !farewell_);
-    drops_connect = noted.DropsConnect;
+    doomed_ = noted.Doomed;
     Note(std::move(noted));
   }
   const std::shared_ptr<const Endpoint> endpoint = farewell_ ? nullptr : endpoint_;
   // Its CONNECT went out on that socket, and the id counts only while one may still go out under it.
-  if (endpoint && std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_));
+  if (endpoint && std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_, doomed_));
   // A clean stop, and a connection that cannot be told apart from another under its id, end as the handle goes.
-  awaits_over_ = handle_ && !over_ && (endpoint || drops_connect);
+  awaits_over_ = handle_ && !over_ && (endpoint || (doomed_ && !connect_sent_));
   lock.unlock();
   if (endpoint) endpoint->Drop();
 
@@ -504,7 +507,7 @@ void Session::Release() {
   wait_bound_.Reset();
   if (handle_) MQTTAsync_destroy(&handle_);
   std::unique_lock lock(mutex_);
-  if (std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_));
+  if (std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_, doomed_));
   // Answered at the stop. Paho calls back on none of them any more.
   const std::list<Operation> answered = std::exchange(operations_, {});
   lock.unlock();

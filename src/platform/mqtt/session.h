@@ -79,6 +79,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool stopped_ = false;        // the worker's
   bool released_ = false;       // the worker's
   bool enlisted_ = false;       // the worker's; its client id counts in the socket table
+  bool doomed_ = false;         // the worker's; a CONNECT that goes out under its id until the release is dropped
   std::string client_id_;       // set before Paho is asked to connect
   std::atomic<bool> watching_ = false;
   const CompletionSource<ConnectResult> opened_;
