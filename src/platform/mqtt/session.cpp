@@ -134,10 +134,9 @@ struct Session::Endpoint {
            std::memcmp(&Peer, &other.Peer, sizeof(Peer)) == 0;
   }
 
-  /// Ends the connection at once: whatever Paho writes afterwards, a DISCONNECT included, goes nowhere.
-  void Drop() const {
-    if (Of(Socket) == *this) shutdown(Socket, SHUT_RDWR);
-  }
+  /// Ends the connection at once: whatever Paho writes afterwards, a DISCONNECT included, goes nowhere. False where the
+  /// socket is no longer this connection's.
+  bool Drop() const { return Of(Socket) == *this && shutdown(Socket, SHUT_RDWR) == 0; }
 };
 
 struct Session::Noted {
@@ -468,12 +467,13 @@ void Session::Stop() {
   const std::shared_ptr<const Endpoint> endpoint = farewell_ ? nullptr : endpoint_;
   // Its CONNECT went out on that socket, and the id counts only while one may still go out under it.
   if (endpoint && std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_, doomed_));
-  // A clean stop, and a connection that cannot be told apart from another under its id, end as the handle goes.
-  awaits_over_ = handle_ && !over_ && (endpoint || (doomed_ && !connect_sent_));
+  const bool connect_dropped_later = doomed_ && !connect_sent_;
   lock.unlock();
-  if (endpoint) endpoint->Drop();
+  const bool shut = endpoint && endpoint->Drop();
 
   lock.lock();
+  // A clean stop, and a connection that cannot be told apart from another under its id, end as the handle goes.
+  awaits_over_ = handle_ && !over_ && (shut || connect_dropped_later);
   Runtime& runtime = Runtime::Current();
   for (const Operation& operation : operations_) {
     runtime.PostToPool([done = operation.Done] { done.TrySetException(Failure("it ended")); });
@@ -491,6 +491,8 @@ void Session::Stop() {
     runtime.PostToPool([opened = opened_, error] { opened.TrySetException(error); });
   }
   handshake_.Reset();
+  // Paho sees the end of a socket that was shut in a moment, without time passing or anyone's answer.
+  if (awaits_over_ && shut) seeing_end_ = runtime.TrackWork();
   if (awaits_over_) {
     wait_bound_ = runtime.StartTimer(kOverWait, [weak_self = weak_from_this()] {
       const auto self = weak_self.lock();
@@ -505,6 +507,7 @@ void Session::Stop() {
 void Session::Release() {
   released_ = true;
   wait_bound_.Reset();
+  seeing_end_.Reset();
   if (handle_) MQTTAsync_destroy(&handle_);
   std::unique_lock lock(mutex_);
   if (std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_, doomed_));

@@ -103,6 +103,7 @@ class Session : public std::enable_shared_from_this<Session> {
   bool waited_out_ = false;
   std::condition_variable over_seen_;
   Subscription wait_bound_;
+  Subscription seeing_end_;  // the worker's; counts the wait for a shut socket's end as pending work
 };
 
 }  // namespace Tavimor::Mqtt
