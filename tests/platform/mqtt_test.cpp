@@ -153,6 +153,7 @@ TEST(CutOffConnection, HoldsItsSocketForTwoSecondsAtMost) {
   runtime->Settings().HostMap[kHost + std::string(":1883")] = Sandbox::LoopbackAddress(down.Port());
   const auto descriptors = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
   const auto before = descriptors();
+  const Subscription dialling = runtime.CountAsParked([&] { return down.IsBeingDialled() ? 1 : 0; });
   const std::shared_ptr<Client> client = MakeClient();
   const Task<ConnectResult> never = client->Connect({.Host = kHost}, {});
   runtime.PumpUntil([&] { return down.IsBeingDialled(); });

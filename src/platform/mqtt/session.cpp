@@ -490,9 +490,10 @@ void Session::Stop() {
     if (!error) error = Failure("the connection did not open in time");
     runtime.PostToPool([opened = opened_, error] { opened.TrySetException(error); });
   }
-  handshake_.Reset();
-  // Paho sees the end of a socket that was shut in a moment, without time passing or anyone's answer.
+  // Paho sees the end of a socket that was shut in a moment, without time passing or anyone's answer; an opening whose
+  // CONNECT is yet to be dropped goes on until the handle goes.
   if (awaits_over_ && shut) seeing_end_ = runtime.TrackWork();
+  if (!awaits_over_ || shut) handshake_.Reset();
   if (awaits_over_) {
     wait_bound_ = runtime.StartTimer(kOverWait, [weak_self = weak_from_this()] {
       const auto self = weak_self.lock();
@@ -511,6 +512,7 @@ void Session::Release() {
   if (handle_) MQTTAsync_destroy(&handle_);
   std::unique_lock lock(mutex_);
   if (std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_, doomed_));
+  handshake_.Reset();
   // Answered at the stop. Paho calls back on none of them any more.
   const std::list<Operation> answered = std::exchange(operations_, {});
   lock.unlock();
