@@ -1,6 +1,9 @@
 #include "messaging/messaging_client.h"
 
 #include <gmock/gmock.h>
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "backend/broker.h"
 #include "backend/listener.h"
@@ -340,8 +343,9 @@ void SpinFor(std::chrono::nanoseconds duration) {
 }
 
 /// The library takes a connection for open as it reads the CONNACK, a moment before it says so; a stop in that moment
-/// is no clean one either. Each stop comes a microsecond later after the CONNACK than the one before.
-TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbye) {
+/// is no clean one either, and what the library read is freed all the same. Each stop comes a microsecond later after
+/// the CONNACK than the one before.
+TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbyeAndLeavesNothingBehind) {
   std::shared_ptr<Mqtt::Client> mqtt;
   std::vector<Task<Mqtt::ConnectResult>> attempts;
   const auto start_client = [&] {
@@ -374,6 +378,28 @@ TEST_F(ScriptedPeer, AStopAsTheConnackArrivesSaysNoGoodbye) {
   for (Task<Mqtt::ConnectResult>& attempt : attempts) {
     runtime.PumpUntil([&] { return attempt.IsDone(); });
   }
+
+  // The end of the process, where the CONNACK comes as the library's client is stopped: the steps are larger, since
+  // more of the process ends in between.
+  const size_t goodbyes = broker.Received(Packet::Disconnect).size();
+  for (int stop_at = 0; stop_at < kStops; ++stop_at) {
+    runtime.Restart();
+    runtime->Stopping.Add([this, stop_at] {
+      broker.Send(broker.Connack(0));
+      SpinFor(std::chrono::microseconds(5 * stop_at));
+    });
+    start_client();
+    broker.WaitFor(Packet::Connect, ++connects);
+  }
+  runtime.Restart();
+  broker.WaitForEnds(connects);
+  EXPECT_EQ(broker.Received(Packet::Disconnect).size() - goodbyes, 0U) << "at the end of the process";
+  client = nullptr;
+  mqtt = nullptr;
+  runtime.Shutdown();
+#if __has_feature(address_sanitizer)
+  EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "a leak, reported above";
+#endif
 }
 
 TEST_F(ScriptedPeer, MisuseIsRefused) {

@@ -1,5 +1,6 @@
 #include <array>
 #include <cstring>
+#include <filesystem>
 
 #include <gmock/gmock.h>
 #include <netinet/in.h>
@@ -49,7 +50,9 @@ TEST_F(PacketLimit, APacketOverTheBrokersMaximumIsRefusedUnsentAndTheConnectionS
   runtime->Settings().HostMap[kHost + std::string(":1883")] = broker.Address();
   std::vector<size_t> received;
   client->MessageReceived.Add([&](const Message& message) { received.push_back(message.Payload.size()); });
-  client->Disconnected.Add([&](const Disconnection&) { ADD_FAILURE() << "disconnected"; });
+  // Until the broker goes.
+  const Subscription dropped =
+      client->Disconnected.Subscribe([&](const Disconnection&) { ADD_FAILURE() << "disconnected"; });
   runtime.Await(client->Connect({.Host = kHost}, {}));
   runtime.Await(client->Subscribe({.TopicFilters = {{"c/big", Qos::AtLeastOnce}}}));
 
@@ -140,6 +143,24 @@ TEST(ConnectFailure, IsAFailedExchangeOnlyOnceTheConnectHasGoneOut) {
     connects = silent_peer.Received(Packet::Connect).size();
   }
   EXPECT_EQ(connects, 2U);
+}
+
+/// A connection that is cut off is let go of once the library has seen it end, which it never sees of a handshake that
+/// nobody answers.
+TEST(CutOffConnection, HoldsItsSocketForTwoSecondsAtMost) {
+  Testing::TestRuntime runtime;
+  const Sandbox::UnansweringPort down;
+  runtime->Settings().HostMap[kHost + std::string(":1883")] = Sandbox::LoopbackAddress(down.Port());
+  const auto descriptors = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
+  const auto before = descriptors();
+  const Subscription dialling = runtime.CountAsParked([&] { return down.IsBeingDialled() ? 1 : 0; });
+  const std::shared_ptr<Client> client = MakeClient();
+  const Task<ConnectResult> never = client->Connect({.Host = kHost}, {});
+  runtime.PumpUntil([&] { return down.IsBeingDialled(); });
+  client->Close();
+  EXPECT_THROW(runtime.Await(never), CommunicationError);
+  runtime.Advance(2s, 1s);
+  EXPECT_EQ(descriptors(), before);
 }
 
 /// A peer of several connections at once, each answered by the test.
@@ -242,6 +263,42 @@ TEST_F(SocketTable, EachConnectionUnderAnIdThatNoOtherHoldsIsCutOffWithoutAWord)
     EXPECT_EQ(ReadPacket(peer), -1) << what << ": a DISCONNECT";
     close(peer);
   }
+}
+
+void SpinFor(std::chrono::nanoseconds duration) {
+  for (const auto until = std::chrono::steady_clock::now() + duration; std::chrono::steady_clock::now() < until;) {
+  }
+}
+
+/// The library may still answer an operation after the stop, whose answer comes in as the connection is cut off.
+TEST_F(SocketTable, AnOperationUnderWayAsTheConnectionIsCutOffEndsOnce) {
+  // First unanswered, then answered a microsecond later before the stop each time.
+  for (int answered_at = -1; answered_at < 12; ++answered_at) {
+    const std::shared_ptr<Client> client = MakeClient();
+    const Task<ConnectResult> connecting = client->Connect({.Host = kHost}, {});
+    const int peer = AcceptConnect();
+    Accept(peer);
+    runtime.Await(connecting);
+    const Task<> subscribing = client->Subscribe({.TopicFilters = {{"c/mail", Qos::AtLeastOnce}}});
+    uint8_t first_byte = 0;
+    std::string body;
+    ASSERT_TRUE(Testing::ScriptedBroker::ReadPacket(peer, first_byte, body));
+    ASSERT_EQ(first_byte, 0x82);
+    if (answered_at >= 0) {
+      const std::string suback{'\x90', '\x04', body[0], body[1], '\0', '\x01'};
+      send(peer, suback.data(), suback.size(), MSG_NOSIGNAL);
+      SpinFor(std::chrono::microseconds(answered_at));
+    }
+    client->Close();
+    if (answered_at < 0) {
+      EXPECT_THROW(runtime.Await(subscribing), CommunicationError);
+    } else {
+      runtime.PumpUntil([&] { return subscribing.IsDone(); });
+    }
+    EXPECT_EQ(ReadPacket(peer), -1) << answered_at << ": a DISCONNECT";
+    close(peer);
+  }
+  runtime.Settle();
 }
 
 /// A descriptor number is used again as soon as it is free, so a socket noted by its number alone might be another's.

@@ -21,6 +21,10 @@ namespace {
 
 constexpr int kFirstFailureReason = 128;
 
+/// How long a handle whose connection was cut off waits for Paho to see the end before it goes all the same. Paho
+/// sees it in a moment on a socket that was shut; a handshake that nobody answers is what takes longer.
+constexpr Duration kOverWait = 2s;
+
 Session& Self(void* context) { return *static_cast<Session*>(context); }
 
 std::exception_ptr Failure(const char* reason) {
@@ -130,15 +134,16 @@ struct Session::Endpoint {
            std::memcmp(&Peer, &other.Peer, sizeof(Peer)) == 0;
   }
 
-  /// Ends the connection at once: whatever Paho writes afterwards, a DISCONNECT included, goes nowhere.
-  void Drop() const {
-    if (Of(Socket) == *this) shutdown(Socket, SHUT_RDWR);
-  }
+  /// Ends the connection at once: whatever Paho writes afterwards, a DISCONNECT included, goes nowhere. False where the
+  /// socket is no longer this connection's.
+  bool Drop() const { return Of(Socket) == *this && shutdown(Socket, SHUT_RDWR) == 0; }
 };
 
 struct Session::Noted {
   bool ConnectSent = false;
   std::shared_ptr<const Endpoint> Endpoint;
+  /// A CONNECT that goes out under the id from now until the release is dropped as it does.
+  bool Doomed = false;
 };
 
 namespace {
@@ -173,8 +178,10 @@ class Sockets {
     const std::lock_guard lock(mutex_);
     ++users_[client_id];
   }
-  Noted Release(const std::string& client_id) {
+  /// `doomed` as `TakeEnded` answered for the handle, whose release ends that for another handle under the id too.
+  Noted Release(const std::string& client_id, bool doomed) {
     const std::lock_guard lock(mutex_);
+    if (doomed) doomed_.erase(client_id);
     if (--users_[client_id] != 0) return {};
     users_.erase(client_id);
     doomed_.erase(client_id);
@@ -194,7 +201,9 @@ class Sockets {
     const std::lock_guard lock(mutex_);
     if (UsersLocked(client_id) != 1) return {.ConnectSent = by_client_.contains(client_id)};
     if (drop_later) doomed_.insert(client_id);
-    return TakeLocked(client_id);
+    Noted noted = TakeLocked(client_id);
+    noted.Doomed = drop_later;
+    return noted;
   }
 
  private:
@@ -277,7 +286,11 @@ class Session::Worker {
  private:
   void Stop() {
     Thread.Stop();
-    for (const auto& session : std::set(Open)) session->Destroy();
+    const std::set<std::shared_ptr<Session>> open = Open;
+    for (const auto& session : open) session->Destroy();
+    // The timers have stopped, so the wait for Paho is bounded by the system's clock here.
+    const auto deadline = std::chrono::steady_clock::now() + kOverWait;
+    for (const auto& session : open) session->DestroyBy(deadline);
   }
 
   Subscription stopping_;
@@ -303,13 +316,15 @@ void Session::Post(std::function<void()> job) {
 
 Task<ConnectResult> Session::Open(ConnectOptions options) {
   Post([this, options = std::move(options)] {
-    if (destroyed_) return;
+    if (stopped_) return;
     {
       const std::lock_guard lock(mutex_);
       handshake_ = Runtime::Current().TrackWork();
     }
-    if (const int status = Connect(options); status != MQTTASYNC_SUCCESS)
+    if (const int status = Connect(options); status != MQTTASYNC_SUCCESS) {
       NoteEnd({}, Failure(MQTTAsync_strerror(status)));
+      NoteOver();
+    }
   });
   return opened_.GetTask();
 }
@@ -322,7 +337,10 @@ int Session::Connect(const ConnectOptions& options) {
   if (status != MQTTASYNC_SUCCESS) return status;
   worker_->Open.insert(shared_from_this());
 
-  const auto on_lost = [](void* self, char*) { Self(self).NoteEnd({}); };
+  const auto on_lost = [](void* self, char*) {
+    Self(self).NoteEnd({});
+    Self(self).NoteOver();
+  };
   const auto on_message = [](void* self, char* topic, int length, MQTTAsync_message* received) {
     const ScopeExit release([&] {
       MQTTAsync_freeMessage(&received);
@@ -339,7 +357,9 @@ int Session::Connect(const ConnectOptions& options) {
     for (const MQTTProperty& property : Entries(properties)) {
       if (property.identifier == MQTTPROPERTY_CODE_REASON_STRING) disconnection.ReasonString = TextOf(property);
     }
+    // The receive thread reports this as it handles the broker's last packet.
     Self(self).NoteEnd(std::move(disconnection));
+    Self(self).NoteOver();
   });
 
   MQTTAsync_connectOptions connect = MQTTAsync_connectOptions_initializer5;
@@ -385,6 +405,7 @@ void Session::NoteFailedOpening(const MQTTAsync_failureData5& failure) {
   const bool connect_sent = connect_sent_;
   lock.unlock();
   NoteEnd({}, ConnectFailure(failure, connect_sent));
+  NoteOver();
 }
 
 void Session::Note(Noted noted) {
@@ -410,29 +431,51 @@ void Session::Disconnect() {
   NoteEnd({.Reason = DisconnectReason::NormalDisconnection}, nullptr, true);
 }
 
+void Session::NoteOver() {
+  std::unique_lock lock(mutex_);
+  over_ = true;
+  lock.unlock();
+  over_seen_.notify_all();
+  Post([this] { Destroy(); });
+}
+
+// Paho's receive thread lets go of its lock between reading a packet and handing it to the packet's handle, and never
+// frees one whose handle has gone in between. A handle is destroyed once Paho has seen its connection end, since by
+// then it has handed over every packet that it read from the socket, or once it has waited too long for that.
 void Session::Destroy() {
-  if (std::exchange(destroyed_, true)) return;
+  if (!std::exchange(stopped_, true)) Stop();
+  if (released_) return;
+  {
+    const std::lock_guard lock(mutex_);
+    if (awaits_over_ && !over_ && !waited_out_) return;
+  }
+  Release();
+}
+
+void Session::Stop() {
+  // Paho writes a CONNECT and traces it under its lock, which this takes, so one that has gone out is noted by now.
+  if (handle_) MQTTAsync_isConnected(handle_);
   std::unique_lock lock(mutex_);
   // Only a clean stop says goodbye. Paho takes a connection for open as it reads the CONNACK, a moment before it
   // reports it, so the socket is dropped at whatever stage the connection stands, and one whose CONNECT goes out
   // before the handle is gone is dropped as it does.
-  if (enlisted_ && !established_) Note(Sockets::Instance().TakeEnded(client_id_, !farewell_));
+  if (enlisted_ && !established_) {
+    Noted noted = Sockets::Instance().TakeEnded(client_id_, !farewell_);
+    doomed_ = noted.Doomed;
+    Note(std::move(noted));
+  }
   const std::shared_ptr<const Endpoint> endpoint = farewell_ ? nullptr : endpoint_;
+  // Its CONNECT went out on that socket, and the id counts only while one may still go out under it.
+  if (endpoint && std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_, doomed_));
+  const bool connect_dropped_later = doomed_ && !connect_sent_;
   lock.unlock();
-  if (endpoint) endpoint->Drop();
-  if (handle_) MQTTAsync_destroy(&handle_);
-  lock.lock();
-  if (std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_));
-  lock.unlock();
-  StopWatching();
-  const auto self = shared_from_this();
-  worker_->Open.erase(self);
+  const bool shut = endpoint && endpoint->Drop();
 
-  std::list<Operation> unanswered;
   lock.lock();
-  unanswered.swap(operations_);
+  // A clean stop, and a connection that cannot be told apart from another under its id, end as the handle goes.
+  awaits_over_ = handle_ && !over_ && (shut || connect_dropped_later);
   Runtime& runtime = Runtime::Current();
-  for (const Operation& operation : unanswered) {
+  for (const Operation& operation : operations_) {
     runtime.PostToPool([done = operation.Done] { done.TrySetException(Failure("it ended")); });
   }
   if (established_) {
@@ -447,7 +490,42 @@ void Session::Destroy() {
     if (!error) error = Failure("the connection did not open in time");
     runtime.PostToPool([opened = opened_, error] { opened.TrySetException(error); });
   }
+  // Paho sees the end of a socket that was shut in a moment, without time passing or anyone's answer; an opening whose
+  // CONNECT is yet to be dropped goes on until the handle goes.
+  if (awaits_over_ && shut) seeing_end_ = runtime.TrackWork();
+  if (!awaits_over_ || shut) handshake_.Reset();
+  if (awaits_over_) {
+    wait_bound_ = runtime.StartTimer(kOverWait, [weak_self = weak_from_this()] {
+      const auto self = weak_self.lock();
+      if (!self) return;
+      const std::lock_guard lock(self->mutex_);
+      self->waited_out_ = true;
+      self->Post([session = self.get()] { session->Destroy(); });
+    });
+  }
+}
+
+void Session::Release() {
+  released_ = true;
+  wait_bound_.Reset();
+  seeing_end_.Reset();
+  if (handle_) MQTTAsync_destroy(&handle_);
+  std::unique_lock lock(mutex_);
+  if (std::exchange(enlisted_, false)) Note(Sockets::Instance().Release(client_id_, doomed_));
   handshake_.Reset();
+  // Answered at the stop. Paho calls back on none of them any more.
+  const std::list<Operation> answered = std::exchange(operations_, {});
+  lock.unlock();
+  StopWatching();
+  worker_->Open.erase(shared_from_this());
+}
+
+void Session::DestroyBy(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex_);
+  over_seen_.wait_until(lock, deadline, [this] { return over_ || !awaits_over_; });
+  waited_out_ = true;
+  lock.unlock();
+  Destroy();
 }
 
 Task<> Session::Run(Command command) {
@@ -469,7 +547,7 @@ Task<> Session::Run(Command command) {
       failed.Owner.Finish(failed, refused ? nullptr : Failure(failure->message));
     };
     try {
-      const int status = handle_ ? command(handle_, response) : MQTTASYNC_DISCONNECTED;
+      const int status = handle_ && !stopped_ ? command(handle_, response) : MQTTASYNC_DISCONNECTED;
       if (status != MQTTASYNC_SUCCESS) Finish(operation, Failure(MQTTAsync_strerror(status)));
     } catch (const Error&) {
       Finish(operation, std::current_exception());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <list>
 #include <memory>
@@ -59,16 +61,25 @@ class Session : public std::enable_shared_from_this<Session> {
   /// Ends this session's part in tracing the opening of connections.
   void StopWatching();
   void NoteEnd(Disconnection disconnection, std::exception_ptr open_error = nullptr, bool farewell = false);
+  /// Paho has seen the connection end, or was never asked to open one.
+  void NoteOver();
 
   // On the worker.
   int Connect(const ConnectOptions& options);
+  /// Ends the session at its first call, and destroys the handle at the first at which it may go.
   void Destroy();
+  void Stop();
+  void Release();
+  /// Once the worker's thread has stopped: destroys the handle by `deadline` at the latest.
+  void DestroyBy(std::chrono::steady_clock::time_point deadline);
 
   const std::function<void(const Message&)> on_message_;
   const std::shared_ptr<Worker> worker_;
   MQTTAsync handle_ = nullptr;  // the worker's
-  bool destroyed_ = false;      // the worker's
+  bool stopped_ = false;        // the worker's
+  bool released_ = false;       // the worker's
   bool enlisted_ = false;       // the worker's; its client id counts in the socket table
+  bool doomed_ = false;         // the worker's; a CONNECT that goes out under its id until the release is dropped
   std::string client_id_;       // set before Paho is asked to connect
   std::atomic<bool> watching_ = false;
   const CompletionSource<ConnectResult> opened_;
@@ -84,7 +95,15 @@ class Session : public std::enable_shared_from_this<Session> {
   /// The broker's Maximum Packet Size; 0 when it set none.
   std::atomic<uint32_t> max_packet_size_ = 0;
   Subscription handshake_;  // counts the opening as pending work
+  /// Kept until the handle is gone, which may still call back on them.
   std::list<Operation> operations_;
+  /// The connection was cut off, and the handle waits for Paho to see it end.
+  bool awaits_over_ = false;
+  bool over_ = false;
+  bool waited_out_ = false;
+  std::condition_variable over_seen_;
+  Subscription wait_bound_;
+  Subscription seeing_end_;  // the worker's; counts the wait for a shut socket's end as pending work
 };
 
 }  // namespace Tavimor::Mqtt
