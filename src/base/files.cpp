@@ -159,14 +159,13 @@ std::string UnnamedFileEntry(int descriptor) { return fmt::format("/proc/self/fd
 FileReplacement::FileReplacement(fs::path path, FileAccess access)
     : path_(std::move(path)), aside_(fs::path(SystemName(path_)).replace_filename(NewAsideName())) {
   const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-  // Nothing of an unnamed file outlives a kill. Where the file system or the system cannot make one, it is written
-  // under the name aside.
-  if (::access("/proc/self/fd", F_OK) == 0) {
-    const fs::path folder = aside_.parent_path().empty() ? "." : aside_.parent_path();
-    descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    unnamed_ = descriptor_ >= 0;
-    if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("write", path_);
-  }
+  // Nothing of an unnamed file outlives a kill. It is written under the name aside where the file system or the system
+  // cannot make one, whatever it answers (the open of the name aside tells a fault of the folder), and where the
+  // process cannot reach its entry to name it: the system's list of them may be missing or not be readable.
+  const fs::path folder = aside_.parent_path().empty() ? "." : aside_.parent_path();
+  descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  unnamed_ = descriptor_ >= 0 && ::access(UnnamedFileEntry(descriptor_).c_str(), F_OK) == 0;
+  if (descriptor_ >= 0 && !unnamed_) close(std::exchange(descriptor_, -1));
   if (!unnamed_) descriptor_ = open(aside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (descriptor_ < 0) Fail("write", path_);
 }

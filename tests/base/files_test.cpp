@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/crypto.h"
@@ -91,6 +95,38 @@ TEST_F(Files, NameThePathThatFailedAndLeaveNothingBehind) {
   RemoveFile(folder_ / "file");
   RemoveFile(folder_ / "file");
   EXPECT_FALSE(FileExists(folder_ / "file"));
+}
+
+// Where the system's list of the process's own files is there but cannot be read, an unnamed file could be written and
+// never named: files are written under a name aside then. The child sees such a list in a mount space of its own.
+TEST_F(Files, AreWrittenWholeWhereTheProcessCannotReachItsOwnEntries) {
+  fs::permissions(folder_.Path(), fs::perms::all);
+  constexpr int kCannotTry = 77;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "/proc", "tmpfs", 0, "mode=0755") != 0 || mkdir("/proc/self", 0755) != 0 ||
+        mkdir("/proc/self/fd", 0700) != 0 || setuid(65534) != 0)
+      _exit(kCannotTry);
+    try {
+      ReplaceFile(folder_ / "a", "replaced");
+      FileReplacement fresh(folder_ / "b");
+      fresh.Write("new");
+      fresh.CommitNew();
+    } catch (const IoError&) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotTry) GTEST_SKIP() << "needs to mount in a mount space of its own";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(folder_ / "a"), "replaced");
+  EXPECT_EQ(ReadFileBytes(folder_ / "b"), "new");
+  EXPECT_THAT(AllFiles(), UnorderedElementsAre("a", "b"));
 }
 
 TEST_F(Files, AreCreatedEmptyOnlyWhereNoneIs) {
