@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <set>
 #include <thread>
 #include <utility>
@@ -69,6 +71,15 @@ constexpr std::string_view kAsideSuffix = ".partial";
 std::string OwnAsidePrefix() { return fmt::format(".{}-", getpid()); }
 
 std::string NewAsideName() { return OwnAsidePrefix() + ToHex(SecureRandomBytes(8)) + std::string(kAsideSuffix); }
+
+// Whether the process that wrote the file aside is gone. Another process of the app may still be writing its own, or
+// wait to commit it. A process that cannot be asked about, as one of another user, is there.
+bool IsAbandoned(std::string_view name) {
+  pid_t writer = 0;
+  const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), writer);
+  if (error != std::errc() || end == name.data() + 1 || *end != '-' || writer <= 0) return true;  // not one of ours
+  return kill(writer, 0) != 0 && errno == ESRCH;
+}
 
 fs::path Normalised(const fs::path& path) {
   const fs::path normal = fs::absolute(path).lexically_normal();
@@ -241,7 +252,8 @@ void RemoveAbandonedReplacements(const fs::path& folder) {
   fs::recursive_directory_iterator entry(SystemName(folder), fs::directory_options::skip_permission_denied, error);
   for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
     const std::string name = entry->path().filename();
-    if (name.starts_with('.') && name.ends_with(kAsideSuffix) && !name.starts_with(own)) RemoveFile(entry->path());
+    if (name.starts_with('.') && name.ends_with(kAsideSuffix) && !name.starts_with(own) && IsAbandoned(name))
+      RemoveFile(entry->path());
   }
   if (error) Fail("list", folder, error.value());
 }

@@ -145,6 +145,22 @@ TEST_F(Files, AreCreatedEmptyOnlyWhereNoneIs) {
   EXPECT_FALSE(CreateEmptyFile(folder_ / "link"));
 }
 
+// What a process that is still there has written aside may wait for its commit.
+TEST_F(Files, AreRemovedAsideOnlyWhereTheirWriterIsGone) {
+  const std::string gone = Testing::AsideName("a");
+  const std::string working = Testing::AsideName("b", getppid());
+  FileReplacement own(folder_ / "c");
+  own.Write("own");
+  own.Finish();
+  CreateFolders(folder_ / "deep");
+  for (const std::string& aside : {gone, working, "deep/" + gone}) ReplaceFile(folder_ / aside, "half");
+  RemoveAbandonedReplacements(folder_.Path());
+  EXPECT_THAT(AllFiles(), testing::Contains(working));
+  EXPECT_THAT(AllFiles(), testing::Not(testing::Contains(testing::EndsWith(gone))));
+  own.Commit();
+  EXPECT_EQ(ReadFileBytes(folder_ / "c"), "own");
+}
+
 // Whoever else takes the lock, in this process or another, takes it as this does.
 TEST_F(Files, AreLockedByFolderUntilTheLockIsLetGo) {
   const auto taken_by_another = [&] {
