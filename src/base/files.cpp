@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <csignal>
 #include <set>
 #include <thread>
 #include <utility>
@@ -69,6 +71,15 @@ constexpr std::string_view kAsideSuffix = ".partial";
 std::string OwnAsidePrefix() { return fmt::format(".{}-", getpid()); }
 
 std::string NewAsideName() { return OwnAsidePrefix() + ToHex(SecureRandomBytes(8)) + std::string(kAsideSuffix); }
+
+// Whether the process that wrote the file aside is gone. Another process of the app may still be writing its own, or
+// wait to commit it. A process that cannot be asked about, as one of another user, is there.
+bool IsAbandoned(std::string_view name) {
+  pid_t writer = 0;
+  const auto [end, error] = std::from_chars(name.data() + 1, name.data() + name.size(), writer);
+  if (error != std::errc() || end == name.data() + 1 || *end != '-' || writer <= 0) return true;  // not one of ours
+  return kill(writer, 0) != 0 && errno == ESRCH;
+}
 
 fs::path Normalised(const fs::path& path) {
   const fs::path normal = fs::absolute(path).lexically_normal();
@@ -159,14 +170,13 @@ std::string UnnamedFileEntry(int descriptor) { return fmt::format("/proc/self/fd
 FileReplacement::FileReplacement(fs::path path, FileAccess access)
     : path_(std::move(path)), aside_(fs::path(SystemName(path_)).replace_filename(NewAsideName())) {
   const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0666;
-  // Nothing of an unnamed file outlives a kill. Where the file system or the system cannot make one, it is written
-  // under the name aside.
-  if (::access("/proc/self/fd", F_OK) == 0) {
-    const fs::path folder = aside_.parent_path().empty() ? "." : aside_.parent_path();
-    descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    unnamed_ = descriptor_ >= 0;
-    if (descriptor_ < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail("write", path_);
-  }
+  // Nothing of an unnamed file outlives a kill. It is written under the name aside where the file system or the system
+  // cannot make one, whatever it answers (the open of the name aside tells a fault of the folder), and where the
+  // process cannot reach its entry to name it: the system's list of them may be missing or not be readable.
+  const fs::path folder = aside_.parent_path().empty() ? "." : aside_.parent_path();
+  descriptor_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  unnamed_ = descriptor_ >= 0 && ::access(UnnamedFileEntry(descriptor_).c_str(), F_OK) == 0;
+  if (descriptor_ >= 0 && !unnamed_) close(std::exchange(descriptor_, -1));
   if (!unnamed_) descriptor_ = open(aside_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (descriptor_ < 0) Fail("write", path_);
 }
@@ -242,7 +252,8 @@ void RemoveAbandonedReplacements(const fs::path& folder) {
   fs::recursive_directory_iterator entry(SystemName(folder), fs::directory_options::skip_permission_denied, error);
   for (; !error && entry != fs::recursive_directory_iterator(); entry.increment(error)) {
     const std::string name = entry->path().filename();
-    if (name.starts_with('.') && name.ends_with(kAsideSuffix) && !name.starts_with(own)) RemoveFile(entry->path());
+    if (name.starts_with('.') && name.ends_with(kAsideSuffix) && !name.starts_with(own) && IsAbandoned(name))
+      RemoveFile(entry->path());
   }
   if (error) Fail("list", folder, error.value());
 }

@@ -89,7 +89,8 @@ class FileReplacement {
   size_t unflushed_ = 0;
 };
 
-/// Deletes, in `folder` and below, what other processes had written aside when they were killed.
+/// Deletes, in `folder` and below, what other processes had written aside when they were killed: what a process that is
+/// still there writes stays.
 void RemoveAbandonedReplacements(const std::filesystem::path& folder);
 
 /// Whether `name` can only mean an entry of the folder that it is appended to: it has no separator and no NUL, and is

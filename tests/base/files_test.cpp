@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "base/crypto.h"
@@ -93,6 +97,38 @@ TEST_F(Files, NameThePathThatFailedAndLeaveNothingBehind) {
   EXPECT_FALSE(FileExists(folder_ / "file"));
 }
 
+// Where the system's list of the process's own files is there but cannot be read, an unnamed file could be written and
+// never named: files are written under a name aside then. The child sees such a list in a mount space of its own.
+TEST_F(Files, AreWrittenWholeWhereTheProcessCannotReachItsOwnEntries) {
+  fs::permissions(folder_.Path(), fs::perms::all);
+  constexpr int kCannotTry = 77;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (getuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("none", "/proc", "tmpfs", 0, "mode=0755") != 0 || mkdir("/proc/self", 0755) != 0 ||
+        mkdir("/proc/self/fd", 0700) != 0 || setuid(65534) != 0)
+      _exit(kCannotTry);
+    try {
+      ReplaceFile(folder_ / "a", "replaced");
+      FileReplacement fresh(folder_ / "b");
+      fresh.Write("new");
+      fresh.CommitNew();
+    } catch (const IoError&) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotTry) GTEST_SKIP() << "needs to mount in a mount space of its own";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFileBytes(folder_ / "a"), "replaced");
+  EXPECT_EQ(ReadFileBytes(folder_ / "b"), "new");
+  EXPECT_THAT(AllFiles(), UnorderedElementsAre("a", "b"));
+}
+
 TEST_F(Files, AreCreatedEmptyOnlyWhereNoneIs) {
   const fs::path path = folder_ / "a";
   EXPECT_TRUE(CreateEmptyFile(path, FileAccess::OwnerOnly));
@@ -107,6 +143,22 @@ TEST_F(Files, AreCreatedEmptyOnlyWhereNoneIs) {
   EXPECT_TRUE(CreateEmptyFile(folder_ / "link", FileAccess::OwnerOnly)) << "a link to nothing";
   EXPECT_EQ(fs::status(folder_ / "b").permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_FALSE(CreateEmptyFile(folder_ / "link"));
+}
+
+// What a process that is still there has written aside may wait for its commit.
+TEST_F(Files, AreRemovedAsideOnlyWhereTheirWriterIsGone) {
+  const std::string gone = Testing::AsideName("a");
+  const std::string working = Testing::AsideName("b", getppid());
+  FileReplacement own(folder_ / "c");
+  own.Write("own");
+  own.Finish();
+  CreateFolders(folder_ / "deep");
+  for (const std::string& aside : {gone, working, "deep/" + gone}) ReplaceFile(folder_ / aside, "half");
+  RemoveAbandonedReplacements(folder_.Path());
+  EXPECT_THAT(AllFiles(), testing::Contains(working));
+  EXPECT_THAT(AllFiles(), testing::Not(testing::Contains(testing::EndsWith(gone))));
+  own.Commit();
+  EXPECT_EQ(ReadFileBytes(folder_ / "c"), "own");
 }
 
 // Whoever else takes the lock, in this process or another, takes it as this does.

@@ -15,6 +15,7 @@
 #include "support/configuration.h"
 #include "support/player.h"
 #include "support/rows.h"
+#include "support/temp_folder.h"
 #include "support/test_hub.h"
 #include "support/test_server.h"
 #include "support/zip_builder.h"
@@ -274,7 +275,8 @@ TEST_F(Launcher, RefusesNamesThatLeadToOtherFolders) {
 
 TEST_F(Launcher, TakesUpAnUpdateThatWasKilled) {
   CreateFolders(data / "Android/deep");
-  for (const char* aside : {".1-a.partial", "Android/deep/.1-b.partial"}) ReplaceFile(data / aside, "half");
+  for (const std::string& aside : {Testing::AsideName("a"), "Android/deep/" + Testing::AsideName("b")})
+    ReplaceFile(data / aside, "half");
   ReplaceFile(data / "Android/content.zip", "PK, and no more");
   Confirm();
   runtime.PumpUntil([&] { return runtime.Log().Contains("热更新失败请检查："); });

@@ -14,6 +14,7 @@
 #include "platform/storage/key_store.h"
 #include "platform/storage/preferences.h"
 #include "support/rows.h"
+#include "support/temp_folder.h"
 #include "support/test_runtime.h"
 
 namespace Tavimor {
@@ -329,6 +330,23 @@ TEST(Preferences, GiveTheFallbackOfEveryReadThatFailsAndFailOnlyTheWrites) {
   EXPECT_FALSE(Preferences::Instance().HasKey("language"));
   EXPECT_EQ(runtime.Log().Count("The read gives its default"), 3) << "one line each";
   EXPECT_THROW(Preferences::Instance().SetString("language", "Korean"), IoError);
+}
+
+// Where the file system cannot make a file without a name, a kill during the copy leaves it aside: the repair of the
+// same damage by the next process removes it, and leaves what a process that is still there writes.
+TEST(Preferences, RemoveTheCopiesThatAKillLeftAsideBeforeTheyCopyAgain) {
+  TestRuntime runtime;
+  const fs::path folder = runtime->Folders().Internal;
+  Preferences::Instance().SetString("language", "Japanese");
+  runtime.Shutdown();
+  const std::string killed = Testing::AsideName("1"), working = Testing::AsideName("2", getppid());
+  for (const std::string& aside : {killed, working}) ReplaceFile(folder / aside, "half");
+  Damage(folder / "preferences.db", Damaged::Header);
+  runtime.Restart();
+  EXPECT_EQ(Preferences::Instance().GetString("language", "fallback"), "fallback");
+  EXPECT_TRUE(runtime.Log().Contains("a fresh store begins"));
+  EXPECT_FALSE(fs::exists(folder / killed));
+  EXPECT_TRUE(fs::exists(folder / working));
 }
 
 // SQLite keeps the journal beside the file that the link leads to.

@@ -247,6 +247,7 @@ class Preferences::Database {
       // Another process that met the same damage may have repaired it already, and written to it since.
       const auto lock = LockStore();
       if (IsDamaged(mode)) {
+        RemoveAbandonedCopies();
         const std::vector<fs::path> copies = CopyAside();
         try {
           Reset();
@@ -334,6 +335,16 @@ class Preferences::Database {
       copy->Write(piece);
     }
     return copy;
+  }
+
+  // Where the file system cannot make a file without a name, a copy that a kill interrupted stays under its name aside
+  // until a later repair, which meets the same damage.
+  void RemoveAbandonedCopies() const {
+    try {
+      RemoveAbandonedReplacements(file_.parent_path());
+    } catch (const IoError& failure) {
+      Log::Error("Copies of the preferences that were never finished stay: {}", failure.what());
+    }
   }
 
   static void RemoveCopies(const std::vector<fs::path>& copies) {
