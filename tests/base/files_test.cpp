@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,17 +100,30 @@ TEST_F(Files, NameThePathThatFailedAndLeaveNothingBehind) {
 }
 
 // Where the system's list of the process's own files is there but cannot be read, an unnamed file could be written and
-// never named: files are written under a name aside then. The child sees such a list in a mount space of its own.
+// never named: files are written under a name aside then. The child sees such a list in a mount space of its own,
+// which a user space of its own lets any user make, and gives up the capabilities that would read it all the same.
 TEST_F(Files, AreWrittenWholeWhereTheProcessCannotReachItsOwnEntries) {
   fs::permissions(folder_.Path(), fs::perms::all);
-  constexpr int kCannotTry = 77;
+  const auto write = [](const char* path, const std::string& text) {
+    const int descriptor = open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = descriptor >= 0 && ::write(descriptor, text.data(), text.size()) == ssize_t(text.size());
+    if (descriptor >= 0) close(descriptor);
+    return written;
+  };
+  const uid_t user = getuid();
+  const gid_t group = getgid();
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (getuid() != 0 || unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !write("/proc/self/setgroups", "deny") ||
+        !write("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
+        !write("/proc/self/gid_map", "0 " + std::to_string(group) + " 1") ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("none", "/proc", "tmpfs", 0, "mode=0755") != 0 || mkdir("/proc/self", 0755) != 0 ||
-        mkdir("/proc/self/fd", 0700) != 0 || setuid(65534) != 0)
-      _exit(kCannotTry);
+        mkdir("/proc/self/fd", 0) != 0 || syscall(SYS_capset, &header, none) != 0)
+      _exit(2);
     try {
       ReplaceFile(folder_ / "a", "replaced");
       FileReplacement fresh(folder_ / "b");
@@ -122,7 +137,7 @@ TEST_F(Files, AreWrittenWholeWhereTheProcessCannotReachItsOwnEntries) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == kCannotTry) GTEST_SKIP() << "needs to mount in a mount space of its own";
+  ASSERT_NE(WEXITSTATUS(status), 2) << "the child could not be given a list of its own files that it cannot read";
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(ReadFileBytes(folder_ / "a"), "replaced");
   EXPECT_EQ(ReadFileBytes(folder_ / "b"), "new");
