@@ -101,7 +101,8 @@ TEST_F(Files, NameThePathThatFailedAndLeaveNothingBehind) {
 
 // Where the system's list of the process's own files is there but cannot be read, an unnamed file could be written and
 // never named: files are written under a name aside then. The child sees such a list in a mount space of its own,
-// which a user space of its own lets any user make, and gives up the capabilities that would read it all the same.
+// which a user space of its own lets any other user make, and gives up the capabilities that would read it all the
+// same.
 TEST_F(Files, AreWrittenWholeWhereTheProcessCannotReachItsOwnEntries) {
   fs::permissions(folder_.Path(), fs::perms::all);
   const auto write = [](const char* path, const std::string& text) {
@@ -117,9 +118,12 @@ TEST_F(Files, AreWrittenWholeWhereTheProcessCannotReachItsOwnEntries) {
   if (child == 0) {
     __user_cap_header_struct header{.version = _LINUX_CAPABILITY_VERSION_3, .pid = 0};
     __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !write("/proc/self/setgroups", "deny") ||
-        !write("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
-        !write("/proc/self/gid_map", "0 " + std::to_string(group) + " 1") ||
+    // A user space needs a process of one thread, which a sanitizer's child is not; root needs none.
+    const bool own_users = user != 0;
+    if (unshare(own_users ? CLONE_NEWUSER | CLONE_NEWNS : CLONE_NEWNS) != 0 ||
+        (own_users &&
+         (!write("/proc/self/setgroups", "deny") || !write("/proc/self/uid_map", "0 " + std::to_string(user) + " 1") ||
+          !write("/proc/self/gid_map", "0 " + std::to_string(group) + " 1"))) ||
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         mount("none", "/proc", "tmpfs", 0, "mode=0755") != 0 || mkdir("/proc/self", 0755) != 0 ||
         mkdir("/proc/self/fd", 0) != 0 || syscall(SYS_capset, &header, none) != 0)
